@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+struct Registrant {
+  std::string Surname;
+  std::string FirstName;
+};
