@@ -1,0 +1,40 @@
+#pragma once
+
+#include "gui/Graphics.h"
+
+class QWidget;
+class TForm;
+
+// A control placed in a form's client area, fixed to its top-left corner.
+class TControl {
+ public:
+  virtual ~TControl();
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
+
+  void SetBounds(int left, int top, int width, int height);
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+
+  bool Enabled() const;
+  void SetEnabled(bool enabled);
+  bool Visible() const;
+  void SetFont(const TFont& font);
+  void SetCursor(TCursor cursor);
+  // Position in the form's Tab order, from 0; controls without one are not reached by Tab.
+  void SetTabOrder(int order);
+  bool Focused() const;
+  void SetFocus();
+
+  TForm& Owner() const { return owner_; }
+  QWidget* Widget() const { return widget_; }
+
+ protected:
+  TControl(TForm& owner, QWidget* widget);
+
+ private:
+  TForm& owner_;
+  QWidget* widget_;
+};

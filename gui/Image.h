@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "gui/Control.h"
+#include "pictures/Picture.h"
+
+// Shows a picture at natural size from its top-left corner, clipped to the box; the rest of the
+// box shows the form's background.
+class TImage : public TControl {
+ public:
+  explicit TImage(TForm& owner);
+
+  void SetPicture(::Picture picture);
+  const ::Picture& CurrentPicture() const;
+  void Clear();
+
+  // Decodes no more than the box shows. On failure the box keeps its picture and the error
+  // propagates.
+  void LoadFromFile(const std::string& path);
+};

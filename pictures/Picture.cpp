@@ -1,0 +1,11 @@
+#include "pictures/Picture.h"
+
+#include "pictures/PictureErrors.h"
+
+Picture::Picture(PictureSize natural, PictureSize stored)
+    : natural_(natural),
+      stored_(stored),
+      rgb_(static_cast<std::size_t>(stored.Width) * static_cast<std::size_t>(stored.Height) * 3) {}
+
+JpegError::JpegError(int code)
+    : PlatformError("JPEG error #" + std::to_string(code)), code_(code) {}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct PictureSize {
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const PictureSize&, const PictureSize&) = default;
+};
+
+// A decoded picture: its natural size, and the RGB pixels of the part that can ever be shown
+// (the top-left Stored() area, at most the box it is drawn into).
+class Picture {
+ public:
+  Picture() = default;
+  Picture(PictureSize natural, PictureSize stored);
+
+  PictureSize Natural() const { return natural_; }
+  PictureSize Stored() const { return stored_; }
+  bool Empty() const { return stored_.Width == 0 || stored_.Height == 0; }
+
+  // Rows of Stored().Width * 3 bytes, R G B, top row first.
+  std::uint8_t* Row(int y) { return rgb_.data() + RowOffset(y); }
+  const std::uint8_t* Row(int y) const { return rgb_.data() + RowOffset(y); }
+  std::span<const std::uint8_t> Rgb() const { return rgb_; }
+
+ private:
+  std::size_t RowOffset(int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(stored_.Width) * 3;
+  }
+
+  PictureSize natural_;
+  PictureSize stored_;
+  std::vector<std::uint8_t> rgb_;
+};
+
+// The largest area any box shows; a picture is never decoded beyond what can be seen.
+inline constexpr PictureSize QuestionBox{350, 560};
+inline constexpr PictureSize PortraitBox{201, 249};
