@@ -36,7 +36,6 @@ struct JpegJob {
   int storedHeight;
   int channels;
   JDIMENSION cropOffset;
-  bool adobeCmyk;
   JSAMPARRAY rows;
   int failure;
 };
@@ -73,7 +72,6 @@ int RunJpeg(JpegJob* job) {
   if (cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK) {
     cinfo->out_color_space = JCS_CMYK;
     job->channels = 4;
-    job->adobeCmyk = cinfo->saw_Adobe_marker;
   } else {
     cinfo->out_color_space = JCS_RGB;
     job->channels = 3;
@@ -115,18 +113,13 @@ void CopyRows(const JpegJob& job, Picture& picture) {
       std::memcpy(target, source, width * 3);
       continue;
     }
-    // Adobe writes CMYK inverted: a stored 255 is no ink.
+    // Four-component files are taken as Adobe writes them, inverted (a stored 255 is no ink),
+    // with or without the Adobe marker, as libjpeg-turbo's own tools do.
     for (std::size_t x = 0; x < width; ++x, source += 4, target += 3) {
-      unsigned c = source[0], m = source[1], yellow = source[2], k = source[3];
-      if (!job.adobeCmyk) {
-        c = 255 - c;
-        m = 255 - m;
-        yellow = 255 - yellow;
-        k = 255 - k;
-      }
-      target[0] = Scale(c, k);
-      target[1] = Scale(m, k);
-      target[2] = Scale(yellow, k);
+      const unsigned k = source[3];
+      target[0] = Scale(source[0], k);
+      target[1] = Scale(source[1], k);
+      target[2] = Scale(source[2], k);
     }
   }
 }
