@@ -4,6 +4,7 @@
 #include <cstring>
 
 // jpeglib.h needs size_t and FILE declared first.
+#include <jerror.h>
 #include <jpeglib.h>
 
 #include "pictures/Decoders.h"
@@ -16,6 +17,10 @@ namespace {
 // than this fails with JERR_NO_BACKING_STORE instead of taking the process down.
 constexpr long JpegMemoryLimit = 64L * 1024 * 1024;
 
+// Each scan of a multi-scan file walks every block of its components, so a small file that
+// repeats a scan thousands of times costs minutes. Real progressions stay far below this.
+constexpr int JpegScanLimit = 1000;
+
 struct JpegErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
@@ -26,6 +31,7 @@ struct JpegErrorManager {
 struct JpegJob {
   jpeg_decompress_struct cinfo;
   JpegErrorManager error;
+  jpeg_progress_mgr progress;
   const unsigned char* bytes;
   unsigned long size;
   int visibleWidth;
@@ -45,6 +51,15 @@ extern "C" void JpegFail(j_common_ptr cinfo) {
   std::longjmp(error->jump, 1);
 }
 
+extern "C" void JpegLimitScans(j_common_ptr cinfo) {
+  auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (decompress->input_scan_number > JpegScanLimit) {
+    // Scans beyond any real progression resend data already sent.
+    cinfo->err->msg_code = JERR_BAD_PROGRESSION;
+    (*cinfo->err->error_exit)(cinfo);
+  }
+}
+
 extern "C" void JpegIgnoreMessage(j_common_ptr, int) {}
 extern "C" void JpegIgnoreOutput(j_common_ptr) {}
 
@@ -62,6 +77,8 @@ int RunJpeg(JpegJob* job) {
   }
   jpeg_create_decompress(cinfo);
   cinfo->mem->max_memory_to_use = JpegMemoryLimit;
+  job->progress.progress_monitor = JpegLimitScans;
+  cinfo->progress = &job->progress;
   jpeg_mem_src(cinfo, job->bytes, job->size);
   jpeg_read_header(cinfo, TRUE);
 

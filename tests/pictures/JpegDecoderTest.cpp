@@ -130,6 +130,28 @@ TEST(JpegDecoder, FatalErrorInTheImageDataThrowsItsCode) {
   }
 }
 
+TEST(JpegDecoder, EndlesslyRepeatedScansAreRefused) {
+  const auto jpeg = EncodeJpeg(64, 64, JpegKind::Progressive);
+  std::size_t lastScan = jpeg.size() - 2;
+  while (jpeg[lastScan] != 0xFF || jpeg[lastScan + 1] != 0xDA) --lastScan;
+  const std::vector<unsigned char> scan(jpeg.begin() + lastScan, jpeg.end() - 2);
+  auto repeated = [&](int copies) {
+    std::vector<unsigned char> file(jpeg.begin(), jpeg.end() - 2);
+    for (int i = 0; i < copies; ++i) file.insert(file.end(), scan.begin(), scan.end());
+    file.push_back(0xFF);
+    file.push_back(0xD9);
+    return file;
+  };
+  // A repeated refinement scan is only a warning to libjpeg: a few still decode.
+  EXPECT_EQ(DecodeJpeg(repeated(20), QuestionBox).Stored(), (PictureSize{64, 64}));
+  try {
+    DecodeJpeg(repeated(1000), QuestionBox);
+    FAIL() << "decoded";
+  } catch (const JpegError& error) {
+    EXPECT_EQ(error.Code(), JERR_BAD_PROGRESSION);
+  }
+}
+
 long PeakRssKiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
