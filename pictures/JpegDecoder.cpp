@@ -4,8 +4,9 @@
 #include <cstring>
 
 // jpeglib.h needs size_t and FILE declared first.
-#include <jerror.h>
 #include <jpeglib.h>
+// Message codes, for the scan limit's error.
+#include <jerror.h>
 
 #include "pictures/Decoders.h"
 #include "pictures/PictureErrors.h"
@@ -41,7 +42,6 @@ struct JpegJob {
   int storedWidth;
   int storedHeight;
   int channels;
-  JDIMENSION cropOffset;
   JSAMPARRAY rows;
   int failure;
 };
@@ -104,7 +104,6 @@ int RunJpeg(JpegJob* job) {
   if (cropWidth < cinfo->output_width) {
     JDIMENSION xoffset = 0;
     jpeg_crop_scanline(cinfo, &xoffset, &cropWidth);
-    job->cropOffset = xoffset;
   }
 
   const auto rowBytes = static_cast<JDIMENSION>(cinfo->output_width) * job->channels;
