@@ -40,7 +40,9 @@ ImageWidget& Box(QWidget* widget) {
 
 }  // namespace
 
-TImage::TImage(TForm& owner) : TControl(owner, new ImageWidget(owner.Widget())) {}
+TImage::TImage(TForm& owner) : TControl(owner, new ImageWidget(owner.Widget())) {
+  StackUnderWindowedControls(*Widget());
+}
 
 void TImage::SetPicture(::Picture picture) {
   Box(Widget()).Set(std::move(picture));

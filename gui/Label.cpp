@@ -48,7 +48,9 @@ class LabelWidget : public QWidget {
 
 }  // namespace
 
-TLabel::TLabel(TForm& owner) : TControl(owner, new LabelWidget(owner.Widget())) {}
+TLabel::TLabel(TForm& owner) : TControl(owner, new LabelWidget(owner.Widget())) {
+  StackUnderWindowedControls(*Widget());
+}
 
 void TLabel::SetPosition(int left, int top) {
   Widget()->move(left, top);

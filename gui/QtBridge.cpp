@@ -87,6 +87,20 @@ void ApplyFontColor(QWidget& widget, TColor color) {
   widget.setPalette(palette);
 }
 
+void StackUnderWindowedControls(QWidget& graphic) {
+  QWidget* parent = graphic.parentWidget();
+  if (parent == nullptr) return;
+  // children() runs from the bottom of the stack up; windowed controls are those taking focus.
+  for (QObject* child : parent->children()) {
+    auto* sibling = qobject_cast<QWidget*>(child);
+    if (sibling != nullptr && sibling != &graphic && !sibling->isWindow() &&
+        sibling->focusPolicy() != Qt::NoFocus) {
+      graphic.stackUnder(sibling);
+      return;
+    }
+  }
+}
+
 QImage MakeQImage(const Picture& picture) {
   if (picture.Empty()) return QImage();
   const PictureSize size = picture.Stored();

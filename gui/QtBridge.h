@@ -19,6 +19,10 @@ std::string FromQString(const QString& text);
 QFont MakeQFont(const TFont& font);
 void ApplyFontColor(QWidget& widget, TColor color);
 
+// Labels and image boxes are painted on the form itself, beneath every button and edit, whatever
+// the order they were created in.
+void StackUnderWindowedControls(QWidget& graphic);
+
 // The stored part of the picture as RGB; a null image for an empty picture.
 QImage MakeQImage(const Picture& picture);
 

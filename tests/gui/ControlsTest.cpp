@@ -8,6 +8,7 @@
 #include "GuiFixture.h"
 #include "gui/BitBtn.h"
 #include "gui/Button.h"
+#include "gui/Edit.h"
 #include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/Timer.h"
@@ -92,6 +93,22 @@ TEST_F(LabelTest, SizeFollowsTextAndFontAndOnlyPositionIsSet) {
   const int withAmpersand = label.Width();
   label.SetCaption("AB");
   EXPECT_GT(withAmpersand, label.Width());
+}
+
+TEST_F(LabelTest, LabelsAndImagesLieBeneathButtonsAndEditsCreatedBeforeThem) {
+  TForm form;
+  TButton button(form);
+  button.SetBounds(0, 0, 100, 30);
+  TEdit edit(form);
+  edit.SetBounds(0, 40, 100, 21);
+  TLabel label(form);
+  label.SetCaption("Знаете ли вы Кальмирова? Знаете ли вы Кальмирова?");
+  TImage image(form);
+  image.SetBounds(0, 0, 200, 100);
+  EXPECT_EQ(form.Widget()->childAt(5, 5), button.Widget());
+  EXPECT_EQ(form.Widget()->childAt(5, 45), edit.Widget());
+  // Among themselves they keep their order: the later image covers the label.
+  EXPECT_EQ(form.Widget()->childAt(150, 5), image.Widget());
 }
 
 // A picture whose every pixel tells where it came from.
