@@ -33,6 +33,8 @@ class TControl {
 
  protected:
   TControl(TForm& owner, QWidget* widget);
+  // Called after the bounds or the font changed, for controls that size themselves.
+  virtual void AdjustBounds() {}
 
  private:
   TForm& owner_;

@@ -53,6 +53,10 @@ class TForm {
 
  private:
   friend class TControl;
+  void AddControl(TControl* control);
+  void RemoveControl(TControl* control);
+  void SetControlTabOrder(TControl* control, int order);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

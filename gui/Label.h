@@ -12,4 +12,7 @@ class TLabel : public TControl {
   void SetPosition(int left, int top);
   std::string Caption() const;
   void SetCaption(const std::string& caption);
+
+ private:
+  void AdjustBounds() override;
 };

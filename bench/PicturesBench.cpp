@@ -1,0 +1,161 @@
+#include <benchmark/benchmark.h>
+#include <jpeglib.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QImage>
+#include <QImageReader>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+#include "CountingAllocator.h"
+#include "pictures/PictureFile.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// Photo-like content: smooth light, some texture and edges, so that the entropy coder has
+// realistic work.
+Bytes EncodePhoto(int width, int height) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr jerr{};
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(width);
+  cinfo.image_height = static_cast<JDIMENSION>(height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 88, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
+  unsigned noise = 12345;
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const int y = static_cast<int>(cinfo.next_scanline);
+    for (int x = 0; x < width; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      const int grain = static_cast<int>((noise >> 16) % 24);
+      const int edge = ((x / 37 + y / 29) % 3) * 30;
+      row[x * 3] = static_cast<JSAMPLE>((x * 200 / width + edge + grain) % 256);
+      row[x * 3 + 1] = static_cast<JSAMPLE>((y * 180 / height + grain + 20) % 256);
+      row[x * 3 + 2] = static_cast<JSAMPLE>((255 - x * 120 / width - edge / 2 + grain) % 256);
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  Bytes jpeg(buffer, buffer + size);
+  std::free(buffer);
+  return jpeg;
+}
+
+const Bytes& QuestionJpeg() {
+  static const Bytes jpeg = EncodePhoto(350, 560);
+  return jpeg;
+}
+
+const Bytes& LargePhoto() {
+  static const Bytes jpeg = [] {
+    const std::filesystem::path bus =
+        std::filesystem::path(IQTEST_CORPUS_DIR) / "jpeg/valid/nolmoonen__012mp-bus.jpg";
+    std::ifstream in(bus, std::ios::binary);
+    if (in) return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::fprintf(stderr, "corpus photo absent: using a 6000 x 4000 picture made here\n");
+    return EncodePhoto(6000, 4000);
+  }();
+  return jpeg;
+}
+
+// Runs one load per iteration and reports the largest rise of the heap over it, in MiB.
+template <typename Load>
+void Measure(benchmark::State& state, const Bytes& bytes, Load load) {
+  std::size_t peakExtra = 0;
+  for (auto _ : state) {
+    const std::size_t before = CountingAllocator::InUse();
+    CountingAllocator::ResetPeak();
+    load(bytes);
+    peakExtra = std::max(peakExtra, CountingAllocator::Peak() - before);
+  }
+  state.counters["peak_extra_MiB"] = static_cast<double>(peakExtra) / (1024.0 * 1024.0);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+void OurLoader(const Bytes& bytes) {
+  const Picture picture = DecodePicture(bytes, "jpg", QuestionBox);
+  benchmark::DoNotOptimize(picture.Rgb().data());
+}
+
+// What any program does with libjpeg: every row of the whole picture, RGB.
+void BareLibjpeg(const Bytes& bytes) {
+  jpeg_decompress_struct cinfo{};
+  jpeg_error_mgr jerr{};
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * 3;
+  std::vector<unsigned char> rgb(stride * cinfo.output_height);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW rows[1] = {rgb.data() + stride * cinfo.output_scanline};
+    jpeg_read_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  benchmark::DoNotOptimize(rgb.data());
+}
+
+void QtFullDecode(const Bytes& bytes) {
+  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                            static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "jpeg");
+  reader.setAllocationLimit(0);
+  const QImage image = reader.read();
+  if (image.isNull()) throw std::runtime_error("Qt could not decode the photo");
+  benchmark::DoNotOptimize(image.constBits());
+}
+
+void QuestionOurLoader(benchmark::State& state) {
+  Measure(state, QuestionJpeg(), OurLoader);
+}
+void QuestionBareLibjpeg(benchmark::State& state) {
+  Measure(state, QuestionJpeg(), BareLibjpeg);
+}
+void LargePhotoOurLoader(benchmark::State& state) {
+  Measure(state, LargePhoto(), OurLoader);
+}
+void LargePhotoQtFullDecode(benchmark::State& state) {
+  Measure(state, LargePhoto(), QtFullDecode);
+}
+
+BENCHMARK(QuestionOurLoader)->Unit(benchmark::kMicrosecond);
+BENCHMARK(QuestionBareLibjpeg)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LargePhotoOurLoader)->Unit(benchmark::kMillisecond);
+BENCHMARK(LargePhotoQtFullDecode)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Qt finds its JPEG plugin through the application object.
+  QCoreApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  QuestionJpeg();
+  LargePhoto();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,39 @@
+#include "gui/Button.h"
+
+#include <QPushButton>
+
+#include "gui/Form.h"
+#include "gui/QtBridge.h"
+
+namespace {
+
+// No caption carries an accelerator: every "&" is shown as written.
+QString WithoutMnemonic(const std::string& caption) {
+  return ToQString(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QPushButton* MakePushButton(TForm& owner) {
+  auto* button = new QPushButton(owner.Widget());
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  button->setFocusPolicy(Qt::ClickFocus);
+  return button;
+}
+
+}  // namespace
+
+TButton::TButton(TForm& owner) : TControl(owner, MakePushButton(owner)) {
+  QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this] {
+    const auto handler = OnClick;
+    RunAtBoundary(handler);
+  });
+}
+
+std::string TButton::Caption() const {
+  return FromQString(static_cast<QPushButton*>(Widget())->text().replace(QStringLiteral("&&"),
+                                                                         QStringLiteral("&")));
+}
+
+void TButton::SetCaption(const std::string& caption) {
+  static_cast<QPushButton*>(Widget())->setText(WithoutMnemonic(caption));
+}

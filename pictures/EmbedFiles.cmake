@@ -1,0 +1,16 @@
+# cmake -DOUTPUT=file.cpp -DINPUTS="a.bmp;b.ico" -P EmbedFiles.cmake
+# Writes each input as `extern const unsigned char <Stem>Bytes[]` with `<Stem>ByteCount`.
+set(text "// Generated from the files in pictures/builtin at build time.\n#include <cstddef>\n\nnamespace BuiltinData {\n")
+foreach(input IN LISTS INPUTS)
+  get_filename_component(stem ${input} NAME_WE)
+  file(READ ${input} hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR count "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND text "extern const unsigned char ${stem}Bytes[] = {\n${bytes}\n};\n")
+  string(APPEND text "extern const std::size_t ${stem}ByteCount = ${count};\n")
+endforeach()
+string(APPEND text "}  // namespace BuiltinData\n")
+file(WRITE ${OUTPUT}.tmp "${text}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)

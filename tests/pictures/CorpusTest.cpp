@@ -1,0 +1,225 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pictures/PictureErrors.h"
+#include "pictures/PictureFile.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Corpus = IQTEST_CORPUS_DIR;
+
+struct CorpusFile {
+  std::string Path;  // relative to the corpus
+  std::string Format;
+  std::string Group;
+  int DjpegExit = 0;  // libjpeg-turbo's own verdict: 0 clean, 2 warnings, 1 refused
+};
+
+std::vector<CorpusFile> Manifest() {
+  std::vector<CorpusFile> files;
+  std::ifstream in(Corpus / "manifest.tsv");
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+    if (cells.size() < 12) continue;
+    files.push_back({cells[0], cells[1], cells[2], cells[11].empty() ? 0 : std::stoi(cells[11])});
+  }
+  return files;
+}
+
+std::vector<CorpusFile> FilesOf(const std::string& format, const std::string& group) {
+  std::vector<CorpusFile> selected;
+  for (const CorpusFile& file : Manifest()) {
+    if (file.Format == format && file.Group == group) selected.push_back(file);
+  }
+  return selected;
+}
+
+void SkipWithoutCorpus() {
+  if (!fs::exists(Corpus / "manifest.tsv")) {
+    GTEST_SKIP() << "no shared picture corpus at " << Corpus.string() << "; corpus checks skipped";
+  }
+}
+
+// djpeg's PPM (or PGM for grayscale) of the whole picture, RGB.
+struct Reference {
+  bool Decoded = false;
+  PictureSize Size;
+  std::vector<std::uint8_t> Rgb;
+};
+
+Reference DjpegDecode(const fs::path& file) {
+  Reference reference;
+  const std::string command =
+      std::string(IQTEST_DJPEG) + " -pnm '" + file.string() + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return reference;
+  char kind[3] = {};
+  int maxValue = 0;
+  if (std::fscanf(pipe, "%2s %d %d %d", kind, &reference.Size.Width, &reference.Size.Height,
+                  &maxValue) == 4 &&
+      std::fgetc(pipe) != EOF && maxValue == 255) {
+    const int channels = std::strcmp(kind, "P5") == 0 ? 1 : 3;
+    const std::size_t pixels = static_cast<std::size_t>(reference.Size.Width) *
+                               static_cast<std::size_t>(reference.Size.Height);
+    std::vector<std::uint8_t> raw(pixels * static_cast<std::size_t>(channels));
+    if (std::fread(raw.data(), 1, raw.size(), pipe) == raw.size()) {
+      reference.Rgb.resize(pixels * 3);
+      for (std::size_t i = 0; i < pixels; ++i) {
+        for (int c = 0; c < 3; ++c) {
+          reference.Rgb[i * 3 + c] =
+              raw[i * static_cast<std::size_t>(channels) + (channels == 1 ? 0 : c)];
+        }
+      }
+      reference.Decoded = true;
+    }
+  }
+  pclose(pipe);
+  return reference;
+}
+
+bool SameTopLeft(const Reference& reference, const Picture& picture) {
+  const std::size_t stride = static_cast<std::size_t>(reference.Size.Width) * 3;
+  for (int y = 0; y < picture.Stored().Height; ++y) {
+    if (std::memcmp(reference.Rgb.data() + stride * static_cast<std::size_t>(y), picture.Row(y),
+                    static_cast<std::size_t>(picture.Stored().Width) * 3) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+const std::set<std::string> BitmapTexts = {
+    "Invalid bitmap file: its header does not match its data",
+    "Unsupported bitmap format: only uncompressed 24-bit bitmaps can be shown",
+};
+
+// The full reference decode of a file declaring more than this is not worth its memory here.
+constexpr long long ReferenceAreaLimit = 40'000'000;
+
+struct Group {
+  const char* Format;
+  const char* Name;
+  friend void PrintTo(const Group& g, std::ostream* os) { *os << g.Format << "/" << g.Name; }
+};
+
+class CorpusGroup : public testing::TestWithParam<Group> {};
+
+TEST_P(CorpusGroup, EveryFileDecodesOrGivesAClearError) {
+  SkipWithoutCorpus();
+  const Group& group = GetParam();
+  const auto files = FilesOf(group.Format, group.Name);
+  ASSERT_FALSE(files.empty());
+  const bool jpeg = std::string(group.Format) == "jpeg";
+  int decoded = 0;
+  int compared = 0;
+  std::map<std::string, int> failures;
+  std::vector<std::string> disagreements;
+  for (const CorpusFile& file : files) {
+    SCOPED_TRACE(file.Path);
+    const fs::path path = Corpus / file.Path;
+    try {
+      const Picture picture = LoadPictureFile(path.string(), QuestionBox);
+      ++decoded;
+      EXPECT_EQ(picture.Stored().Width, std::min(picture.Natural().Width, QuestionBox.Width));
+      EXPECT_EQ(picture.Stored().Height, std::min(picture.Natural().Height, QuestionBox.Height));
+      if (!jpeg) continue;
+      if (file.DjpegExit == 1) disagreements.push_back(file.Path + ": decoded here, djpeg refuses");
+      const long long area =
+          static_cast<long long>(picture.Natural().Width) * picture.Natural().Height;
+      if (file.DjpegExit == 1 || area > ReferenceAreaLimit || std::strlen(IQTEST_DJPEG) == 0) {
+        continue;
+      }
+      const Reference reference = DjpegDecode(path);
+      ASSERT_TRUE(reference.Decoded);
+      ASSERT_EQ(reference.Size, picture.Natural());
+      EXPECT_TRUE(SameTopLeft(reference, picture)) << "pixels differ from djpeg";
+      ++compared;
+    } catch (const JpegError& error) {
+      EXPECT_TRUE(jpeg) << error.what();
+      ++failures[error.what()];
+      if (file.DjpegExit != 1)
+        disagreements.push_back(file.Path + ": " + error.what() + " here, djpeg decodes");
+    } catch (const UnknownExtensionError& error) {
+      ++failures[error.what()];
+    } catch (const PictureFormatError& error) {
+      EXPECT_FALSE(jpeg) << error.what();
+      EXPECT_TRUE(BitmapTexts.contains(error.what())) << error.what();
+      ++failures[error.what()];
+    }
+  }
+  std::cout << group.Format << "/" << group.Name << ": " << files.size() << " files, " << decoded
+            << " decoded (" << compared << " compared with djpeg pixel for pixel), "
+            << files.size() - static_cast<std::size_t>(decoded) << " refused\n";
+  for (const auto& [text, count] : failures) std::cout << "  " << count << " x " << text << "\n";
+  for (const std::string& line : disagreements)
+    std::cout << "  differs from djpeg: " << line << "\n";
+  if (std::strlen(IQTEST_DJPEG) == 0 && jpeg)
+    std::cout << "  djpeg not found: pixels not compared\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusGroup,
+                         testing::Values(Group{"jpeg", "valid"}, Group{"jpeg", "odd"},
+                                         Group{"jpeg", "invalid"}, Group{"bmp", "valid"},
+                                         Group{"bmp", "odd"}, Group{"bmp", "invalid"}),
+                         [](const testing::TestParamInfo<Group>& info) {
+                           return std::string(info.param.Format) + "_" + info.param.Name;
+                         });
+
+// Each file is loaded in a fresh process, whose peak resident memory the kernel reports.
+// Sanitizer builds keep shadow memory and freed blocks in quarantine, so the figure would say
+// nothing about the loader there; their run of the test above still catches every memory fault.
+TEST(CorpusMemory, NoFileMakesTheLoaderUseMoreThan100MiB) {
+  SkipWithoutCorpus();
+#ifdef IQTEST_SANITIZED
+  GTEST_SKIP() << "peak memory is not measured in a sanitizer build";
+#endif
+  constexpr long LimitKiB = 100 * 1024;
+  long highest = 0;
+  std::string highestFile;
+  for (const CorpusFile& file : Manifest()) {
+    SCOPED_TRACE(file.Path);
+    const std::string path = (Corpus / file.Path).string();
+    char* args[] = {const_cast<char*>(IQTEST_PROBE), const_cast<char*>(path.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, IQTEST_PROBE, &actions, nullptr, args, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "probe ended by signal " << WTERMSIG(status);
+    EXPECT_LE(WEXITSTATUS(status), 1);
+    EXPECT_LE(usage.ru_maxrss, LimitKiB) << "peak RSS in KiB";
+    if (usage.ru_maxrss > highest) {
+      highest = usage.ru_maxrss;
+      highestFile = file.Path;
+    }
+  }
+  std::cout << "highest peak RSS of one load: " << highest << " KiB (" << highestFile << ")\n";
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "JpegFixtures.h"
+
+#include <jpeglib.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+std::uint8_t Pattern(int x, int y, int channel) {
+  // Edges and gradients in every channel, so that chroma upsampling and crops show.
+  const int value = (x * (3 + channel) + y * (5 - channel) + ((x / 7 + y / 5) % 2) * 90) % 256;
+  return static_cast<std::uint8_t>(value);
+}
+
+struct Compressor {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr jerr{};
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+
+  Compressor() {
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+  }
+  ~Compressor() {
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+  }
+  std::vector<unsigned char> Finish() {
+    jpeg_finish_compress(&cinfo);
+    return {buffer, buffer + size};
+  }
+};
+
+void SetSampling(jpeg_compress_struct& cinfo, int h, int v) {
+  cinfo.comp_info[0].h_samp_factor = h;
+  cinfo.comp_info[0].v_samp_factor = v;
+  for (int c = 1; c < cinfo.num_components; ++c) {
+    cinfo.comp_info[c].h_samp_factor = 1;
+    cinfo.comp_info[c].v_samp_factor = 1;
+  }
+}
+
+}  // namespace
+
+std::vector<unsigned char> EncodeJpeg(int width, int height, JpegKind kind) {
+  Compressor c;
+  c.cinfo.image_width = static_cast<JDIMENSION>(width);
+  c.cinfo.image_height = static_cast<JDIMENSION>(height);
+  const bool gray = kind == JpegKind::Grayscale;
+  c.cinfo.input_components = gray ? 1 : 3;
+  c.cinfo.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&c.cinfo);
+  jpeg_set_quality(&c.cinfo, 85, TRUE);
+  if (kind == JpegKind::Baseline422) SetSampling(c.cinfo, 2, 1);
+  if (kind == JpegKind::Baseline444) SetSampling(c.cinfo, 1, 1);
+  if (kind == JpegKind::Progressive) jpeg_simple_progression(&c.cinfo);
+  if (kind == JpegKind::Restarts) c.cinfo.restart_interval = 3;
+  jpeg_start_compress(&c.cinfo, TRUE);
+
+  const int channels = c.cinfo.input_components;
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(width * channels));
+  while (c.cinfo.next_scanline < c.cinfo.image_height) {
+    const int y = static_cast<int>(c.cinfo.next_scanline);
+    for (int x = 0; x < width; ++x) {
+      for (int ch = 0; ch < channels; ++ch) row[x * channels + ch] = Pattern(x, y, ch);
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c.cinfo, rows, 1);
+  }
+  return c.Finish();
+}
+
+std::vector<unsigned char> EncodeAdobeCmyk(int width, int height, const std::uint8_t inverted[4]) {
+  Compressor c;
+  c.cinfo.image_width = static_cast<JDIMENSION>(width);
+  c.cinfo.image_height = static_cast<JDIMENSION>(height);
+  c.cinfo.input_components = 4;
+  c.cinfo.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&c.cinfo);  // writes the Adobe marker for CMYK
+  jpeg_set_quality(&c.cinfo, 100, TRUE);
+  jpeg_start_compress(&c.cinfo, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(width * 4));
+  for (int x = 0; x < width; ++x) {
+    for (int ch = 0; ch < 4; ++ch) row[x * 4 + ch] = inverted[ch];
+  }
+  while (c.cinfo.next_scanline < c.cinfo.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c.cinfo, rows, 1);
+  }
+  return c.Finish();
+}
+
+FullDecode ReferenceDecode(const std::vector<unsigned char>& jpeg) {
+  jpeg_decompress_struct cinfo{};
+  jpeg_error_mgr jerr{};
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  FullDecode full{{static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height)},
+                  {}};
+  const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * 3;
+  full.Rgb.resize(stride * cinfo.output_height);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW rows[1] = {full.Rgb.data() + stride * cinfo.output_scanline};
+    jpeg_read_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return full;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pictures/Picture.h"
+
+// Small JPEG files made by libjpeg's own encoder, and libjpeg's plain full decode to compare with.
+enum class JpegKind { Baseline420, Baseline422, Baseline444, Progressive, Grayscale, Restarts };
+
+std::vector<unsigned char> EncodeJpeg(int width, int height, JpegKind kind);
+
+// Solid CMYK picture as Adobe writes it: stored values are inverted ink amounts.
+std::vector<unsigned char> EncodeAdobeCmyk(int width, int height, const std::uint8_t inverted[4]);
+
+// Every pixel of the whole picture, RGB, through jpeg_read_scanlines without crop or row limit.
+struct FullDecode {
+  PictureSize Size;
+  std::vector<std::uint8_t> Rgb;
+};
+FullDecode ReferenceDecode(const std::vector<unsigned char>& jpeg);

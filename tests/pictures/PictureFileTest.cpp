@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+#include <jerror.h>
+#include <jpeglib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "JpegFixtures.h"
+#include "pictures/PictureErrors.h"
+#include "pictures/PictureFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// Each test works in a fresh folder that stands in for the program's working directory.
+class PictureFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name) {
+      if (c == '/') c = '-';
+    }
+    folder_ = fs::temp_directory_path() / ("iqtest-" + std::to_string(getpid()) + "-" + name);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "imagelib");
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+
+  static void Write(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+
+ private:
+  fs::path folder_;
+  fs::path previous_;
+};
+
+std::string JpegErrorText(int code) {
+  return "JPEG error #" + std::to_string(code);
+}
+
+struct BadFile {
+  const char* Name;
+  std::string Path;  // loaded relative to the working directory
+  std::function<void(const std::string&)> Make;
+  std::string Error;
+  friend void PrintTo(const BadFile& c, std::ostream* os) { *os << c.Name; }
+};
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+auto Writes(Bytes bytes) {
+  return [bytes](const std::string& path) { WriteBytes(path, bytes); };
+}
+
+Bytes FirstBytesOfJpeg(std::size_t count) {
+  Bytes jpeg = EncodeJpeg(32, 32, JpegKind::Baseline420);
+  jpeg.resize(count);
+  return jpeg;
+}
+
+// A PNG signature and the start of its IHDR chunk.
+const Bytes Png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+
+Bytes BmpWithPixelsPastTheEnd() {
+  Bytes b(54 + 12, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  b[10] = 200;  // pixel rows said to start at byte 200 of a 66-byte file
+  b[14] = 40;   // BITMAPINFOHEADER
+  b[18] = 2;    // 2 x 2 pixels
+  b[22] = 2;
+  b[26] = 1;   // planes
+  b[28] = 24;  // bits per pixel
+  return b;
+}
+
+class PictureFileErrors : public PictureFolder, public testing::WithParamInterface<BadFile> {};
+
+TEST_P(PictureFileErrors, GiveTheExactText) {
+  const BadFile& c = GetParam();
+  if (c.Make) c.Make(c.Path);
+  try {
+    LoadPictureFile(c.Path, QuestionBox);
+    FAIL() << "loaded";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(error.what(), c.Error);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, PictureFileErrors,
+    testing::Values(
+        BadFile{"Missing", "imagelib/qwe1.jpg", nullptr, "Cannot open file imagelib/qwe1.jpg"},
+        BadFile{"Directory", "imagelib/qwe1.jpg",
+                [](const std::string& p) { fs::create_directory(p); },
+                "Cannot open file imagelib/qwe1.jpg"},
+        BadFile{"EmptyFile", "imagelib/qwe2.jpg", Writes({}), JpegErrorText(JERR_INPUT_EMPTY)},
+        BadFile{"TruncatedHeader", "imagelib/qwe3.jpg", Writes(FirstBytesOfJpeg(100)),
+                JpegErrorText(JERR_NO_IMAGE)},
+        BadFile{"OnlySoi", "imagelib/qwe3.jpg", Writes(FirstBytesOfJpeg(2)),
+                JpegErrorText(JERR_NO_IMAGE)},
+        BadFile{"PngRenamedJpg", "imagelib/qwe4.jpg", Writes(Png), JpegErrorText(JERR_NO_SOI)},
+        BadFile{"BmpRenamedJpg", "imagelib/qwe4.jpg", Writes(BmpWithPixelsPastTheEnd()),
+                JpegErrorText(JERR_NO_SOI)},
+        BadFile{"BmpOffsetPastEnd", "imagelib/q.bmp", Writes(BmpWithPixelsPastTheEnd()),
+                "Invalid bitmap file: its header does not match its data"},
+        BadFile{"JpegRenamedBmp", "imagelib/q.bmp", Writes(FirstBytesOfJpeg(200)),
+                "Invalid bitmap file: its header does not match its data"},
+        BadFile{"UnknownExtension", "imagelib/qwe5.png", Writes(Png),
+                "Unknown picture file extension (.png)"},
+        BadFile{"ExtensionKeepsItsCase", "imagelib/qwe5.Gif", Writes(Png),
+                "Unknown picture file extension (.Gif)"},
+        BadFile{"NoExtension", "imagelib/qwe5", Writes(Png), "Unknown picture file extension (.)"},
+        BadFile{"DotOnlyInFolderName", "imagelib/x.jpg/qwe5",
+                [](const std::string& p) {
+                  fs::create_directory("imagelib/x.jpg");
+                  WriteBytes(p, Png);
+                },
+                "Unknown picture file extension (.)"},
+        BadFile{"TextAfterLastDot", "imagelib/qwe.jpg.txt", Writes(FirstBytesOfJpeg(2)),
+                "Unknown picture file extension (.txt)"}),
+    [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.Name); });
+
+using PictureFileLoading = PictureFolder;
+
+TEST_F(PictureFileLoading, UnreadableFileCannotBeOpened) {
+  Write("imagelib/qwe6.jpg", EncodeJpeg(8, 8, JpegKind::Baseline420));
+  fs::permissions("imagelib/qwe6.jpg", fs::perms::none);
+  if (std::ifstream("imagelib/qwe6.jpg").is_open()) {
+    GTEST_SKIP() << "running with rights that read any file (root), so permissions cannot deny";
+  }
+  try {
+    LoadPictureFile("imagelib/qwe6.jpg", QuestionBox);
+    FAIL() << "loaded";
+  } catch (const FileOpenError& error) {
+    EXPECT_STREQ(error.what(), "Cannot open file imagelib/qwe6.jpg");
+  }
+}
+
+TEST_F(PictureFileLoading, ExtensionIsMatchedWithoutCase) {
+  const Bytes jpeg = EncodeJpeg(20, 10, JpegKind::Baseline420);
+  for (const char* name : {"imagelib/a.JPG", "imagelib/b.Jpeg", "imagelib/c.jpeg"}) {
+    Write(name, jpeg);
+    EXPECT_EQ(LoadPictureFile(name, QuestionBox).Natural(), (PictureSize{20, 10})) << name;
+  }
+}
+
+TEST_F(PictureFileLoading, ReadsTheFileAgainOnEveryLoad) {
+  Write("imagelib/qwe7.jpg", EncodeJpeg(20, 10, JpegKind::Baseline420));
+  EXPECT_EQ(LoadPictureFile("imagelib/qwe7.jpg", QuestionBox).Natural(), (PictureSize{20, 10}));
+  Write("imagelib/qwe7.jpg", EncodeJpeg(30, 40, JpegKind::Baseline420));
+  EXPECT_EQ(LoadPictureFile("imagelib/qwe7.jpg", QuestionBox).Natural(), (PictureSize{30, 40}));
+}
+
+}  // namespace
