@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "QuestionPictures.h"
+#include "gui/Application.h"
 
-class TApplication;
 class TControl;
 class TEdit;
 class TForm;

@@ -51,7 +51,7 @@ TEST_F(PictureFailureTest, EveryKindOfBadPictureIsReportedWithItsText) {
     Click(Form2->BitBtn2);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].text, text);
-    EXPECT_EQ(reports[0].caption, "iqtest");
+    EXPECT_EQ(reports[0].caption, application->Title());
   }
   reports.clear();
   Click(Form2->BitBtn2);
@@ -60,6 +60,7 @@ TEST_F(PictureFailureTest, EveryKindOfBadPictureIsReportedWithItsText) {
   EXPECT_TRUE(Clock.Running) << "a failed move leaves the test running";
 
   // Question paths always end in ".jpg"; an image box asked for another kind reports it too.
+  std::filesystem::copy_file(pictures.PicturePath(1), pictures.Folder() / "imagelib/qwe1.png");
   reports.clear();
   application->RunHandler([] { Form2->Image1.LoadFromFile("imagelib/qwe1.png"); });
   ASSERT_EQ(reports.size(), 1u);

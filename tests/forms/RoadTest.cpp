@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include "FormsFixture.h"
 #include "forms/MainUnit.h"

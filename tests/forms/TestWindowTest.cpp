@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "FormsFixture.h"
 #include "forms/MainUnit.h"
 #include "forms/RegistrUnit.h"
