@@ -419,6 +419,17 @@ std::vector<std::string> StemLines(const Question& question) {
         using Body = std::decay_t<decltype(body)>;
         if constexpr (std::is_same_v<Body, Series>) {
           return {SeriesLine(body)};
+        } else if constexpr (std::is_same_v<Body, OddNumber> || std::is_same_v<Body, OddWord>) {
+          std::string line;
+          for (const auto& item : body.Options) {
+            if (!line.empty()) line += ", ";
+            if constexpr (std::is_same_v<Body, OddNumber>) {
+              line += Decimal(item);
+            } else {
+              line += item;
+            }
+          }
+          return {line};
         } else if constexpr (std::is_same_v<Body, NumberAnalogy>) {
           std::vector<std::string> lines;
           for (const auto& [from, to] : body.Examples) {

@@ -176,7 +176,7 @@ struct Question {
 
 // Option numbers are 1..OptionCount.
 bool IsRightOption(const Question& question, int option);
-// The lines drawn under the prompt, empty for figure matrices and questions made of options only.
+// The lines drawn under the prompt; empty for figure matrices and stories.
 std::vector<std::string> StemLines(const Question& question);
 // Empty for figure options.
 std::string OptionText(const Question& question, int option);
