@@ -156,7 +156,9 @@ SeriesRule Rule(SeriesKind kind, long long a, long long b = 0, long long c = 0, 
   return SeriesRule{kind, a, b, c, d};
 }
 
-std::vector<Question> Build() {
+}  // namespace
+
+std::vector<Question> SampleQuestions() {
   using K = SeriesKind;
   using P = AttributePattern;
   const NumberProperty even{NumberProperty::Even, 0};
@@ -250,10 +252,4 @@ std::vector<Question> Build() {
       NumberSeriesQuestion(39, Rule(K::InterleavedGeometric, 2, 2, 3, 3), 7, {32, 54, 64}));
   set.push_back(PuzzleQuestion(40, Puzzle::TrainBridge, {400, 20, 800}, {40, 80, 30}));
   return set;
-}
-
-}  // namespace
-
-std::vector<Question> SampleQuestions() {
-  return Build();
 }
