@@ -215,4 +215,41 @@ TEST_F(ApplicationTest, DefaultReportIsCriticalModalBoxWhileTimersTick) {
   EXPECT_GE(ticks, ticksWhenShown + 3);
 }
 
+struct TickingForm : TForm {
+  TickingForm() : failing(*this), closer(*this) {
+    failing.SetInterval(1);
+    failing.OnTimer = [this] {
+      failing.SetEnabled(false);
+      throw std::runtime_error("Cannot open file imagelib/qwe3.jpg");
+    };
+    closer.SetInterval(1);
+    closer.OnTimer = [this] {
+      if (QApplication::activeModalWidget() == nullptr) return;
+      reportWasOpen = true;
+      Close();
+    };
+  }
+  TTimer failing;
+  TTimer closer;
+  bool reportWasOpen = false;
+};
+
+TickingForm* TickingMain = nullptr;
+
+TEST_F(ApplicationTest, ClosingMainFormUnderAnOpenReportEndsTheLoop) {
+  app_.SetErrorReporter({});
+  app_.CreateForm(TickingMain);
+  QObject guard;
+  bool stuck = false;
+  QTimer::singleShot(10000, &guard, [&] {
+    stuck = true;
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    app_.Terminate();
+  });
+  app_.Run();
+  EXPECT_FALSE(stuck);
+  EXPECT_TRUE(TickingMain->reportWasOpen);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 }  // namespace

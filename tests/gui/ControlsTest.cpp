@@ -47,7 +47,7 @@ TEST_P(LabelSizeTest, ComesCloseToDesignedSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Windows, LabelSizeTest,
+    DesignedLabels, LabelSizeTest,
     testing::Values(DesignedLabel{"Time", "Время", kWindowFont, 33, 13},
                     DesignedLabel{"AnswerFieldFirstLine", "Поле для ", kWindowFont, 50, 13},
                     DesignedLabel{"AnswerFieldSecondLine", "ответов", kWindowFont, 40, 13},
