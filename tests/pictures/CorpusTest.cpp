@@ -170,8 +170,9 @@ TEST_P(CorpusGroup, EveryFileDecodesOrGivesAClearError) {
     }
   }
   std::cout << group.Format << "/" << group.Name << ": " << files.size() << " files, " << decoded
-            << " decoded (" << compared << " compared with djpeg pixel for pixel), "
-            << files.size() - static_cast<std::size_t>(decoded) << " refused\n";
+            << " decoded";
+  if (jpeg) std::cout << " (" << compared << " compared with djpeg pixel for pixel)";
+  std::cout << ", " << files.size() - static_cast<std::size_t>(decoded) << " refused\n";
   for (const auto& [text, count] : failures) std::cout << "  " << count << " x " << text << "\n";
   for (const std::string& line : disagreements)
     std::cout << "  differs from djpeg: " << line << "\n";
