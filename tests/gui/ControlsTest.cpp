@@ -5,6 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+// jpeglib.h needs the declarations of stdio first; jerror.h then gives the decoder's codes.
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <cstdio>
+
 #include "GuiFixture.h"
 #include "gui/BitBtn.h"
 #include "gui/Button.h"
@@ -212,9 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailedLoad{"Missing", "qwe1.jpg", "", "Cannot open file %s"},
                     FailedLoad{"UnknownExtension", "notes.txt", "text",
                                "Unknown picture file extension (.txt)"},
-                    // Until the decoders land every picture is rejected.
-                    FailedLoad{"Undecodable", "qwe2.jpg", "\xFF\xD8\xFF\xE0 not really a JPEG",
-                               "JPEG decoding is not built yet"}),
+                    FailedLoad{"Undecodable", "qwe2.jpg", "plain text, not a JPEG",
+                               "JPEG error #" + std::to_string(JERR_NO_SOI)}),
     [](const testing::TestParamInfo<FailedLoad>& info) { return info.param.label; });
 
 using BitBtnTest = GuiTest;
