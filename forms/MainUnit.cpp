@@ -21,7 +21,9 @@ TForm1::TForm1() : registr(*this), Test(*this), Exit(*this), Image1(*this), Labe
   Image1.SetBounds(32, 56, 201, 249);
   Image1.SetPicture(MainPortrait());
 
-  Label1.SetFont({.Name = "Arial", .Height = 19, .Bold = true, .Italic = true});
+  // Arial's metric twin sets this caption 269 pixels wide; condensed, it ends before the buttons
+  // at its designed 240.
+  Label1.SetFont({.Name = "Arial", .Height = 19, .Bold = true, .Italic = true, .Stretch = 89});
   Label1.SetPosition(8, 16);
   Label1.SetCaption("Знаете ли вы Кальмирова?");
 

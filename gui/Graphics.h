@@ -13,4 +13,6 @@ struct TFont {
   bool Bold = false;
   bool Italic = false;
   TColor Color = TColor::WindowText;
+  // Width of the letters in percent of the face's own, for text that must fit a designed width.
+  int Stretch = 100;
 };

@@ -71,6 +71,7 @@ QFont MakeQFont(const TFont& font) {
   result.setPixelSize(qMax(1, pixelSize));
   result.setBold(font.Bold);
   result.setItalic(font.Italic);
+  if (font.Stretch != 100) result.setStretch(font.Stretch);
   // Whole-pixel advances, as the designed layouts were measured with.
   result.setHintingPreference(QFont::PreferFullHinting);
   return result;

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FormsFixture.h"
+#include "forms/MainUnit.h"
+#include "forms/RegistrUnit.h"
+#include "forms/TestUnit.h"
+#include "forms/resultatUnit.h"
+
+namespace {
+
+using Layout = FormsTest;
+
+bool Overlap(const TControl& a, const TControl& b) {
+  return a.Left() < b.Left() + b.Width() && b.Left() < a.Left() + a.Width() &&
+         a.Top() < b.Top() + b.Height() && b.Top() < a.Top() + a.Height();
+}
+
+struct WindowControls {
+  const TForm* form;
+  std::vector<const TLabel*> labels;
+  std::vector<const TControl*> others;
+};
+
+// Text that runs into a neighbour or out of the window is the first thing a user notices.
+TEST_F(Layout, NoLabelOverlapsAnotherControlAndEveryControlFitsItsWindow) {
+  const WindowControls windows[] = {
+      {Form1, {&Form1->Label1}, {&Form1->registr, &Form1->Test, &Form1->Exit, &Form1->Image1}},
+      {Form3, {&Form3->Label1, &Form3->Label2}, {&Form3->Edit1, &Form3->Edit2, &Form3->Button1}},
+      {Form5,
+       {&Form5->Label1, &Form5->Label2, &Form5->Label3, &Form5->Label4, &Form5->Label5},
+       {&Form5->Button1, &Form5->Edit1, &Form5->Edit2, &Form5->Edit3, &Form5->Edit4,
+        &Form5->Image1}},
+      {Form2,
+       {&Form2->Label1, &Form2->Label2, &Form2->Label3, &Form2->Label4, &Form2->Label5,
+        &Form2->Label6, &Form2->Label7, &Form2->Label8, &Form2->Label9, &Form2->Label10},
+       {&Form2->Image1, &Form2->BitBtn1, &Form2->BitBtn2, &Form2->BitBtn3, &Form2->BitBtn4,
+        &Form2->Edit1}},
+  };
+  Form2->Label1.SetCaption("30:00");
+  for (const WindowControls& window : windows) {
+    std::vector<const TControl*> all(window.labels.begin(), window.labels.end());
+    all.insert(all.end(), window.others.begin(), window.others.end());
+    for (const TControl* control : all) {
+      EXPECT_GE(control->Left(), 0);
+      EXPECT_GE(control->Top(), 0);
+      EXPECT_LE(control->Left() + control->Width(), window.form->ClientWidth())
+          << window.form->Caption() << ": a control leaves the window";
+      EXPECT_LE(control->Top() + control->Height(), window.form->ClientHeight())
+          << window.form->Caption() << ": a control leaves the window";
+    }
+    for (const TLabel* label : window.labels) {
+      for (const TControl* other : all) {
+        if (other == label) continue;
+        EXPECT_FALSE(Overlap(*label, *other))
+            << window.form->Caption() << ": \"" << label->Caption() << "\" overlaps a control at "
+            << other->Left() << "," << other->Top();
+      }
+    }
+  }
+}
+
+}  // namespace
