@@ -134,9 +134,11 @@ std::string TForm::Caption() const {
 
 void TForm::SetCaption(const std::string& caption) {
   impl_->caption = caption;
-  // "[*]" is Qt's modified-marker placeholder; doubled, it shows as written.
+  // "[*]" is Qt's modified-marker placeholder; doubled, it shows as written. Qt puts the
+  // program's name in a title left empty, so an empty caption is shown as a blank one.
+  const QString title = caption.empty() ? QStringLiteral(" ") : ToQString(caption);
   impl_->window.setWindowTitle(
-      ToQString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+      QString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
 void TForm::SetFont(const TFont& font) {
