@@ -5,8 +5,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
-#include <cstdio>
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,13 +13,13 @@
 #include <string>
 #include <vector>
 
-// jpeglib.h needs the declarations of stdio first.
-#include <jpeglib.h>
-
 #include "forms/MainUnit.h"
+#include "forms/RegistrUnit.h"
 #include "forms/TestUnit.h"
+#include "forms/resultatUnit.h"
 #include "gui/Application.h"
 #include "pictures/PictureFile.h"
+#include "tools/jpeg-writer/JpegWriter.h"
 
 namespace {
 
@@ -44,29 +43,7 @@ std::vector<unsigned char> QuestionSizedJpeg() {
       }
     }
   }
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr jerr{};
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(width);
-  cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 90, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = &rgb[static_cast<std::size_t>(cinfo.next_scanline) * width * 3];
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::vector<unsigned char> bytes(buffer, buffer + size);
-  std::free(buffer);
-  return bytes;
+  return EncodeJpeg(rgb.data(), width, height, static_cast<std::size_t>(width) * 3);
 }
 
 class QuestionFolder {
@@ -99,36 +76,79 @@ int argc = 1;
 char programName[] = "iqtest";
 char* argv[] = {programName, nullptr};
 
+// The program as a test-taker has it: the test window on screen with question 1.
+class RunningTest {
+ public:
+  explicit RunningTest(benchmark::State& state) : application_(argc, argv) {
+    application_.SetErrorReporter([&state](const std::string&, const std::string& text) {
+      state.SkipWithError(text.c_str());
+    });
+    application_.Initialize();
+    CreateForms(application_);
+    Form1->Test.SetEnabled(true);
+    Form1->TestClick();
+    QApplication::processEvents();
+  }
+  ~RunningTest() {
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    Form5 = nullptr;
+  }
+
+  void ClickNext() {
+    QWidget* next = Form2->BitBtn2.Widget();
+    QTest::mouseClick(next, Qt::LeftButton, Qt::NoModifier, next->rect().center());
+    Form2->Widget()->repaint();
+  }
+
+ private:
+  TApplication application_;
+};
+
+void LoadQuestionPicture() {
+  Picture picture = LoadPictureFile(QuestionPicturePath(1), QuestionBox);
+  benchmark::DoNotOptimize(picture);
+}
+
 void NextQuestionClick(benchmark::State& state) {
   QuestionFolder folder;
-  TApplication application(argc, argv);
-  application.SetErrorReporter(
-      [&state](const std::string&, const std::string& text) { state.SkipWithError(text.c_str()); });
-  application.Initialize();
-  CreateForms(application);
-  Form1->Test.SetEnabled(true);
-  Form1->TestClick();
-  QWidget* window = Form2->Widget();
-  QWidget* next = Form2->BitBtn2.Widget();
-  QApplication::processEvents();
-  for (auto _ : state) {
-    QTest::mouseClick(next, Qt::LeftButton, Qt::NoModifier, next->rect().center());
-    window->repaint();
-  }
-  Form1 = nullptr;
-  Form2 = nullptr;
+  RunningTest test(state);
+  for (auto _ : state) test.ClickNext();
 }
 
 void PictureLoadAlone(benchmark::State& state) {
   QuestionFolder folder;
+  for (auto _ : state) LoadQuestionPicture();
+}
+
+// The two alternate within one loop, so that whatever else the machine does weighs on both
+// alike; the reported time is the click's, and click_over_load the ratio of the two sums.
+void ClickAgainstLoadInterleaved(benchmark::State& state) {
+  QuestionFolder folder;
+  RunningTest test(state);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration clicks{};
+  Clock::duration loads{};
   for (auto _ : state) {
-    Picture picture = LoadPictureFile(QuestionPicturePath(1), QuestionBox);
-    benchmark::DoNotOptimize(picture);
+    const auto start = Clock::now();
+    test.ClickNext();
+    const auto clicked = Clock::now();
+    LoadQuestionPicture();
+    const auto loaded = Clock::now();
+    clicks += clicked - start;
+    loads += loaded - clicked;
+    state.SetIterationTime(std::chrono::duration<double>(clicked - start).count());
   }
+  state.counters["load_us"] = benchmark::Counter(
+      std::chrono::duration<double, std::micro>(loads).count(), benchmark::Counter::kAvgIterations);
+  state.counters["click_over_load"] =
+      std::chrono::duration<double>(clicks) / std::chrono::duration<double>(loads);
 }
 
 BENCHMARK(NextQuestionClick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PictureLoadAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClickAgainstLoadInterleaved)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

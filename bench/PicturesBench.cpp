@@ -15,6 +15,7 @@
 
 #include "CountingAllocator.h"
 #include "pictures/PictureFile.h"
+#include "tools/jpeg-writer/JpegWriter.h"
 
 namespace {
 
@@ -23,40 +24,21 @@ using Bytes = std::vector<unsigned char>;
 // Photo-like content: smooth light, some texture and edges, so that the entropy coder has
 // realistic work.
 Bytes EncodePhoto(int width, int height) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr jerr{};
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(width);
-  cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 88, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
+  const std::size_t stride = static_cast<std::size_t>(width) * 3;
+  Bytes rgb(stride * static_cast<std::size_t>(height));
   unsigned noise = 12345;
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const int y = static_cast<int>(cinfo.next_scanline);
+  for (int y = 0; y < height; ++y) {
+    unsigned char* row = &rgb[stride * static_cast<std::size_t>(y)];
     for (int x = 0; x < width; ++x) {
       noise = noise * 1103515245u + 12345u;
       const int grain = static_cast<int>((noise >> 16) % 24);
       const int edge = ((x / 37 + y / 29) % 3) * 30;
-      row[x * 3] = static_cast<JSAMPLE>((x * 200 / width + edge + grain) % 256);
-      row[x * 3 + 1] = static_cast<JSAMPLE>((y * 180 / height + grain + 20) % 256);
-      row[x * 3 + 2] = static_cast<JSAMPLE>((255 - x * 120 / width - edge / 2 + grain) % 256);
+      row[x * 3] = static_cast<unsigned char>((x * 200 / width + edge + grain) % 256);
+      row[x * 3 + 1] = static_cast<unsigned char>((y * 180 / height + grain + 20) % 256);
+      row[x * 3 + 2] = static_cast<unsigned char>((255 - x * 120 / width - edge / 2 + grain) % 256);
     }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
   }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  Bytes jpeg(buffer, buffer + size);
-  std::free(buffer);
-  return jpeg;
+  return EncodeJpeg(rgb.data(), width, height, stride, {.Quality = 88});
 }
 
 const Bytes& QuestionJpeg() {

@@ -5,6 +5,6 @@ find_package(Qt6 REQUIRED COMPONENTS Gui)
 
 add_executable(pictures_bench ${CMAKE_CURRENT_LIST_DIR}/PicturesBench.cpp
                               ${CMAKE_CURRENT_LIST_DIR}/CountingAllocator.cpp)
-target_link_libraries(pictures_bench PRIVATE pictures JPEG::JPEG Qt6::Gui benchmark::benchmark)
+target_link_libraries(pictures_bench PRIVATE pictures jpeg_writer JPEG::JPEG Qt6::Gui benchmark::benchmark)
 target_compile_definitions(pictures_bench PRIVATE
   IQTEST_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")

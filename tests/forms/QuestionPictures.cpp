@@ -1,15 +1,13 @@
 #include "QuestionPictures.h"
 
-#include <cstdio>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-// jpeglib.h needs the declarations of stdio first.
-#include <jpeglib.h>
-
 #include "engine/TestState.h"
+#include "tools/jpeg-writer/JpegWriter.h"
 
 QuestionPictures::QuestionPictures() {
   std::random_device random;
@@ -37,33 +35,11 @@ std::array<std::uint8_t, 3> QuestionPictures::Colour(int question) {
 
 void QuestionPictures::WriteJpeg(const std::filesystem::path& path, int width, int height,
                                  std::array<std::uint8_t, 3> colour) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr jerr{};
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(width);
-  cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 95, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-  for (int x = 0; x < width; ++x) {
-    for (int c = 0; c < 3; ++c) row[static_cast<std::size_t>(x * 3 + c)] = colour[c];
-  }
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::FILE* file = std::fopen(path.string().c_str(), "wb");
-  if (file == nullptr) throw std::runtime_error("cannot write " + path.string());
-  std::fwrite(buffer, 1, size, file);
-  std::fclose(file);
-  std::free(buffer);
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(width * height) * 3);
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = colour[i % 3];
+  const std::vector<unsigned char> jpeg =
+      EncodeJpeg(rgb.data(), width, height, static_cast<std::size_t>(width) * 3, {.Quality = 95});
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
 }

@@ -1,12 +1,10 @@
 #include "PictureWriters.h"
 
-#include <jpeglib.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
+
+#include "tools/jpeg-writer/JpegWriter.h"
 
 namespace {
 
@@ -121,33 +119,9 @@ void WriteIco(const QImage& image, const std::string& path) {
 
 void WriteJpeg(const QImage& image, const std::string& path) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr jerr{};
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(rgb.width());
-  cinfo.image_height = static_cast<JDIMENSION>(rgb.height());
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 92, TRUE);
-  cinfo.JFIF_major_version = 1;
-  cinfo.JFIF_minor_version = 2;
-  cinfo.density_unit = 1;
-  cinfo.X_density = 96;
-  cinfo.Y_density = 96;
-  jpeg_start_compress(&cinfo, TRUE);
   const Bytes exif = ExifBlock();
-  jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(cinfo.next_scanline)));
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  Save(Bytes(buffer, buffer + size), path);
-  std::free(buffer);
+  Save(EncodeJpeg(rgb.constBits(), rgb.width(), rgb.height(),
+                  static_cast<std::size_t>(rgb.bytesPerLine()),
+                  {.Quality = 92, .JfifMinorVersion = 2, .Exif = exif}),
+       path);
 }

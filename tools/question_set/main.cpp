@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/TestState.h"
-#include "tools/question_set/JpegWriter.h"
+#include "tools/jpeg-writer/JpegWriter.h"
 #include "tools/question_set/QuestionPainter.h"
 #include "tools/question_set/QuestionSet.h"
 
@@ -59,9 +59,9 @@ void Check(const std::vector<Question>& questions) {
 void Write(const std::vector<Question>& questions, const std::filesystem::path& folder) {
   for (const Question& question : questions) {
     const QImage image = DrawQuestion(question);
-    const std::vector<unsigned char> jpeg =
-        EncodeJpeg(image.constBits(), image.width(), image.height(),
-                   static_cast<std::size_t>(image.bytesPerLine()), Quality);
+    const std::vector<unsigned char> jpeg = EncodeJpeg(
+        image.constBits(), image.width(), image.height(),
+        static_cast<std::size_t>(image.bytesPerLine()), {.Quality = Quality, .FullChroma = true});
     const std::filesystem::path path = folder / QuestionPicturePath(question.Number);
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

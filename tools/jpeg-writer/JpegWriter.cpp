@@ -1,4 +1,4 @@
-#include "tools/question_set/JpegWriter.h"
+#include "tools/jpeg-writer/JpegWriter.h"
 
 #include <csetjmp>
 #include <cstdlib>
@@ -29,8 +29,8 @@ struct Encoded {
 };
 
 // Kept free of objects with destructors: a longjmp out of libjpeg lands in here.
-void Compress(const unsigned char* rgb, int width, int height, std::size_t stride, int quality,
-              Encoded* out) {
+void Compress(const unsigned char* rgb, int width, int height, std::size_t stride,
+              const JpegOptions* options, Encoded* out) {
   jpeg_compress_struct info;
   ErrorJump error;
   info.err = jpeg_std_error(&error.manager);
@@ -47,13 +47,20 @@ void Compress(const unsigned char* rgb, int width, int height, std::size_t strid
   info.input_components = 3;
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
-  info.comp_info[0].h_samp_factor = 1;
-  info.comp_info[0].v_samp_factor = 1;
+  jpeg_set_quality(&info, options->Quality, TRUE);
+  if (options->FullChroma) {
+    info.comp_info[0].h_samp_factor = 1;
+    info.comp_info[0].v_samp_factor = 1;
+  }
+  info.JFIF_minor_version = static_cast<UINT8>(options->JfifMinorVersion);
   info.density_unit = 1;
   info.X_density = 96;
   info.Y_density = 96;
   jpeg_start_compress(&info, TRUE);
+  if (!options->Exif.empty()) {
+    jpeg_write_marker(&info, JPEG_APP0 + 1, options->Exif.data(),
+                      static_cast<unsigned>(options->Exif.size()));
+  }
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(rgb + stride * info.next_scanline);
     jpeg_write_scanlines(&info, &row, 1);
@@ -65,9 +72,9 @@ void Compress(const unsigned char* rgb, int width, int height, std::size_t strid
 }  // namespace
 
 std::vector<unsigned char> EncodeJpeg(const unsigned char* rgb, int width, int height,
-                                      std::size_t stride, int quality) {
+                                      std::size_t stride, const JpegOptions& options) {
   Encoded encoded;
-  Compress(rgb, width, height, stride, quality, &encoded);
+  Compress(rgb, width, height, stride, &options, &encoded);
   std::vector<unsigned char> bytes;
   if (encoded.errorCode == 0 && encoded.bytes != nullptr) {
     bytes.assign(encoded.bytes, encoded.bytes + encoded.size);
