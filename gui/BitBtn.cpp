@@ -8,24 +8,7 @@
 #include "gui/QtBridge.h"
 #include "pictures/Picture.h"
 
-namespace {
-
-QPushButton* MakeGlyphButton(TForm& owner) {
-  auto* button = new QPushButton(owner.Widget());
-  button->setAutoDefault(false);
-  button->setDefault(false);
-  button->setFocusPolicy(Qt::ClickFocus);
-  return button;
-}
-
-}  // namespace
-
-TBitBtn::TBitBtn(TForm& owner) : TControl(owner, MakeGlyphButton(owner)) {
-  QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this] {
-    const auto handler = OnClick;
-    RunAtBoundary(handler);
-  });
-}
+TBitBtn::TBitBtn(TForm& owner) : TControl(owner, MakePushButton(*owner.Widget(), OnClick)) {}
 
 // One picture; QIcon derives the disabled look from it through the style.
 void TBitBtn::SetGlyph(const Picture& glyph) {

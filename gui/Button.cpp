@@ -12,22 +12,9 @@ QString WithoutMnemonic(const std::string& caption) {
   return ToQString(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-QPushButton* MakePushButton(TForm& owner) {
-  auto* button = new QPushButton(owner.Widget());
-  button->setAutoDefault(false);
-  button->setDefault(false);
-  button->setFocusPolicy(Qt::ClickFocus);
-  return button;
-}
-
 }  // namespace
 
-TButton::TButton(TForm& owner) : TControl(owner, MakePushButton(owner)) {
-  QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this] {
-    const auto handler = OnClick;
-    RunAtBoundary(handler);
-  });
-}
+TButton::TButton(TForm& owner) : TControl(owner, MakePushButton(*owner.Widget(), OnClick)) {}
 
 std::string TButton::Caption() const {
   return FromQString(static_cast<QPushButton*>(Widget())->text().replace(QStringLiteral("&&"),

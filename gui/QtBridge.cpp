@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QImage>
 #include <QPalette>
+#include <QPushButton>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -125,4 +127,17 @@ void RunAtBoundary(const std::function<void()>& handler) {
   } catch (...) {
     qWarning("Unhandled error");
   }
+}
+
+QPushButton* MakePushButton(QWidget& parent, const std::function<void()>& onClick) {
+  auto* button = new QPushButton(&parent);
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  button->setFocusPolicy(Qt::ClickFocus);
+  QObject::connect(button, &QPushButton::clicked, [&onClick] {
+    // A copy, so that a handler that replaces itself finishes running.
+    const auto handler = onClick;
+    RunAtBoundary(handler);
+  });
+  return button;
 }

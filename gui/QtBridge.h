@@ -8,6 +8,7 @@
 class Picture;
 class QFont;
 class QImage;
+class QPushButton;
 class QString;
 class QWidget;
 
@@ -25,6 +26,10 @@ void StackUnderWindowedControls(QWidget& graphic);
 
 // The stored part of the picture as RGB; a null image for an empty picture.
 QImage MakeQImage(const Picture& picture);
+
+// A push button that is never a default button and takes the focus only when clicked; a click
+// runs the handler as it stands at that moment, through the boundary below.
+QPushButton* MakePushButton(QWidget& parent, const std::function<void()>& onClick);
 
 // Runs a handler where an event enters our code: through the application's error boundary, or,
 // with no application object, catching everything so that nothing unwinds through Qt.
