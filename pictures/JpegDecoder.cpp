@@ -42,7 +42,9 @@ struct JpegJob {
   int storedWidth;
   int storedHeight;
   int channels;
-  JSAMPARRAY rows;
+  // Set between the two stages: where row y of the picture goes.
+  std::uint8_t* target;
+  std::size_t targetStride;
   int failure;
 };
 
@@ -63,9 +65,25 @@ extern "C" void JpegLimitScans(j_common_ptr cinfo) {
 extern "C" void JpegIgnoreMessage(j_common_ptr, int) {}
 extern "C" void JpegIgnoreOutput(j_common_ptr) {}
 
-// The only function that calls libjpeg. It returns 0 or the message code of libjpeg's error;
-// the rows it decodes stay in libjpeg's own image pool until jpeg_destroy_decompress.
-int RunJpeg(JpegJob* job) {
+std::uint8_t Scale(unsigned value, unsigned k) {
+  return static_cast<std::uint8_t>((value * k + 127) / 255);
+}
+
+// Four-component files are taken as Adobe writes them, inverted (a stored 255 is no ink), with
+// or without the Adobe marker, as libjpeg-turbo's own tools do.
+void CmykToRgb(const JSAMPLE* source, std::uint8_t* target, int width) {
+  for (int x = 0; x < width; ++x, source += 4, target += 3) {
+    const unsigned k = source[3];
+    target[0] = Scale(source[0], k);
+    target[1] = Scale(source[1], k);
+    target[2] = Scale(source[2], k);
+  }
+}
+
+// libjpeg is called only from the two stages below. Each returns 0 or the message code of
+// libjpeg's error. The first reads the header and settles the sizes, so that the picture can be
+// made before the second decodes into it.
+int ReadJpegHeader(JpegJob* job) {
   jpeg_decompress_struct* cinfo = &job->cinfo;
   cinfo->err = jpeg_std_error(&job->error.pub);
   job->error.pub.error_exit = JpegFail;
@@ -93,12 +111,19 @@ int RunJpeg(JpegJob* job) {
     cinfo->out_color_space = JCS_RGB;
     job->channels = 3;
   }
+  return 0;
+}
 
-  if (job->storedWidth == 0 || job->storedHeight == 0) return 0;
+int DecodeJpegRows(JpegJob* job) {
+  jpeg_decompress_struct* cinfo = &job->cinfo;
+  if (setjmp(job->error.jump)) {
+    job->failure = job->error.pub.msg_code;
+    return job->failure;
+  }
   jpeg_start_decompress(cinfo);
 
   // Upsampled chroma at the crop's right edge would be replicated instead of read from the next
-  // column, so the crop keeps a margin of one iMCU and the copy takes only the visible part.
+  // column, so the crop keeps a margin of one iMCU and only the visible part is kept.
   const auto align = static_cast<JDIMENSION>(cinfo->min_DCT_scaled_size * cinfo->max_h_samp_factor);
   JDIMENSION cropWidth = static_cast<JDIMENSION>(job->storedWidth) + align;
   if (cropWidth < cinfo->output_width) {
@@ -106,38 +131,29 @@ int RunJpeg(JpegJob* job) {
     jpeg_crop_scanline(cinfo, &xoffset, &cropWidth);
   }
 
-  const auto rowBytes = static_cast<JDIMENSION>(cinfo->output_width) * job->channels;
-  job->rows = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                          rowBytes, static_cast<JDIMENSION>(job->storedHeight));
+  // RGB rows as wide as the picture's go straight into it; others pass through one row of
+  // libjpeg's own.
+  const bool direct =
+      job->channels == 3 && cinfo->output_width == static_cast<JDIMENSION>(job->storedWidth);
+  JSAMPARRAY spare = nullptr;
+  if (!direct) {
+    spare = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                        cinfo->output_width * job->channels, 1);
+  }
   while (cinfo->output_scanline < static_cast<JDIMENSION>(job->storedHeight)) {
-    jpeg_read_scanlines(cinfo, job->rows + cinfo->output_scanline,
-                        static_cast<JDIMENSION>(job->storedHeight) - cinfo->output_scanline);
+    std::uint8_t* row = job->target + job->targetStride * cinfo->output_scanline;
+    if (direct) {
+      JSAMPROW rows[1] = {row};
+      jpeg_read_scanlines(cinfo, rows, 1);
+    } else if (jpeg_read_scanlines(cinfo, spare, 1) == 1) {
+      if (job->channels == 3) {
+        std::memcpy(row, spare[0], static_cast<std::size_t>(job->storedWidth) * 3);
+      } else {
+        CmykToRgb(spare[0], row, job->storedWidth);
+      }
+    }
   }
   return 0;
-}
-
-std::uint8_t Scale(unsigned value, unsigned k) {
-  return static_cast<std::uint8_t>((value * k + 127) / 255);
-}
-
-void CopyRows(const JpegJob& job, Picture& picture) {
-  const std::size_t width = static_cast<std::size_t>(job.storedWidth);
-  for (int y = 0; y < job.storedHeight; ++y) {
-    const JSAMPLE* source = job.rows[y];
-    std::uint8_t* target = picture.Row(y);
-    if (job.channels == 3) {
-      std::memcpy(target, source, width * 3);
-      continue;
-    }
-    // Four-component files are taken as Adobe writes them, inverted (a stored 255 is no ink),
-    // with or without the Adobe marker, as libjpeg-turbo's own tools do.
-    for (std::size_t x = 0; x < width; ++x, source += 4, target += 3) {
-      const unsigned k = source[3];
-      target[0] = Scale(source[0], k);
-      target[1] = Scale(source[1], k);
-      target[2] = Scale(source[2], k);
-    }
-  }
 }
 
 class JpegJobOwner {
@@ -161,9 +177,12 @@ Picture DecodeJpeg(std::span<const unsigned char> bytes, PictureSize visible) {
   job.visibleWidth = std::max(visible.Width, 0);
   job.visibleHeight = std::max(visible.Height, 0);
   JpegJobOwner owner(job);
-  if (RunJpeg(&job) != 0) throw JpegError(job.failure);
+  if (ReadJpegHeader(&job) != 0) throw JpegError(job.failure);
 
   Picture picture({job.naturalWidth, job.naturalHeight}, {job.storedWidth, job.storedHeight});
-  if (!picture.Empty()) CopyRows(job, picture);
+  if (picture.Empty()) return picture;
+  job.target = picture.Row(0);
+  job.targetStride = static_cast<std::size_t>(job.storedWidth) * 3;
+  if (DecodeJpegRows(&job) != 0) throw JpegError(job.failure);
   return picture;
 }
