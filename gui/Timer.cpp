@@ -9,7 +9,7 @@ struct TTimer::Impl {
   bool enabled = true;
   int interval = 1000;
 
-  // As on the designed platform, an interval of 0 means no events.
+  // An interval of 0 means no events.
   void Update() {
     if (enabled && interval > 0) {
       timer.start(interval);
@@ -19,7 +19,7 @@ struct TTimer::Impl {
   }
 };
 
-// Enabled by default like the designed platform's timer; forms that want it idle say so.
+// Enabled when made, as a timer is expected to be; forms that want it idle say so.
 TTimer::TTimer(TForm&) : impl_(std::make_unique<Impl>()) {
   impl_->timer.setTimerType(Qt::PreciseTimer);
   QObject::connect(&impl_->timer, &QTimer::timeout, [this] { DeliverTimerEvent(); });
