@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -280,6 +281,157 @@ QImage DrawQuestion(const Question& question) {
   } else {
     DrawStem(painter, StemLines(question), stemTop, OptionsLabelTop - 6, question.Number);
     DrawTextOptions(painter, question);
+  }
+
+  painter.setPen(Muted);
+  painter.setFont(Font(14));
+  painter.drawText(QRect(Margin, NoteTop, InnerWidth, Height - NoteTop - 6),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                   QStringLiteral("Наберите номер выбранного ответа "
+                                  "(1,\u00a02,\u00a03\u00a0или\u00a04) в\u00a0поле ответа."));
+  painter.end();
+  return image;
+}
+
+namespace {
+
+constexpr int PromptLargest = 17;
+constexpr int StemBottom = OptionsLabelTop - 6;
+constexpr int PictureGap = 10;
+constexpr int PictureLeast = 80;  // a picture is never squeezed below this height to make room
+constexpr int OptionLargest = 22;
+constexpr int BadgeSide = 28;
+constexpr int PromptFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+QRect TextOptionBox(int position) {
+  const int boxWidth = (InnerWidth - TextOptionGap) / 2;
+  return QRect(Margin + position % 2 * (boxWidth + TextOptionGap),
+               TextOptionsTop + position / 2 * (TextOptionHeight + TextOptionGap), boxWidth,
+               TextOptionHeight);
+}
+
+QRect TextOptionArea(const QRect& box) {
+  return QRect(box.left() + 10 + BadgeSide + 6, box.top(), box.width() - BadgeSide - 26,
+               box.height());
+}
+
+QSize FittedPicture(QSize natural, int room) {
+  const double scale = std::min(
+      {1.0, double(InnerWidth) / natural.width(), double(std::max(room, 0)) / natural.height()});
+  return QSize(int(natural.width() * scale + 0.5), int(natural.height() * scale + 0.5));
+}
+
+// The prompt laid out at one size, with the first lines that keep it from fitting there.
+struct PromptAttempt {
+  std::vector<QRect> Lines;
+  int Bottom = PromptTop;
+  int TooWide = -1;  // first line holding a word wider than the page
+  int TooLow = -1;   // first line that runs past the room above the options
+};
+
+PromptAttempt TryPrompt(const TextQuestionPage& page, int pixels) {
+  const QFontMetrics metrics(Font(pixels));
+  PromptAttempt attempt;
+  for (std::size_t i = 0; i < page.PromptLines.size(); ++i) {
+    const std::string& line = page.PromptLines[i];
+    const QRect needed =
+        line.empty() ? QRect(Margin, attempt.Bottom, InnerWidth, metrics.height())
+                     : metrics.boundingRect(QRect(Margin, attempt.Bottom, InnerWidth, Height),
+                                            PromptFlags, Q(line));
+    if (needed.width() > InnerWidth && attempt.TooWide < 0) attempt.TooWide = int(i);
+    attempt.Lines.emplace_back(Margin, attempt.Bottom, InnerWidth, needed.height());
+    attempt.Bottom += needed.height();
+    if (attempt.Bottom > StemBottom && attempt.TooLow < 0) attempt.TooLow = int(i);
+  }
+  return attempt;
+}
+
+}  // namespace
+
+PageOverflow::PageOverflow(Part part, int index)
+    : std::runtime_error("the question does not fit the page"), part_(part), index_(index) {}
+
+TextQuestionLayout LayOutTextQuestion(const TextQuestionPage& page) {
+  TextQuestionLayout layout;
+  const bool hasPicture = !page.Picture.isNull();
+  for (int pixels = PromptLargest;; --pixels) {
+    const PromptAttempt attempt = TryPrompt(page, pixels);
+    bool pictureFits = true;
+    if (hasPicture && attempt.TooWide < 0 && attempt.TooLow < 0) {
+      const int room = StemBottom - attempt.Bottom - PictureGap;
+      const QSize wanted = FittedPicture(page.Picture.size(), Height);
+      const QSize fitted = FittedPicture(page.Picture.size(), room);
+      pictureFits = fitted.height() >= std::min(wanted.height(), PictureLeast);
+      if (pictureFits) {
+        const int top = attempt.Bottom + PictureGap + (room - fitted.height()) / 2;
+        layout.Picture = QRect(QPoint(Margin + (InnerWidth - fitted.width()) / 2, top), fitted);
+      }
+    }
+    if (attempt.TooWide < 0 && attempt.TooLow < 0 && pictureFits) {
+      layout.PromptPixels = pixels;
+      layout.PromptLines = attempt.Lines;
+      break;
+    }
+    if (pixels == SmallestTextPixels) {
+      if (attempt.TooWide >= 0) throw PageOverflow(PageOverflow::Part::Word, attempt.TooWide);
+      if (attempt.TooLow >= 0) throw PageOverflow(PageOverflow::Part::PromptLine, attempt.TooLow);
+      throw PageOverflow(PageOverflow::Part::Picture, -1);
+    }
+  }
+  for (int position = 0; position < OptionCount; ++position) {
+    const auto at = static_cast<std::size_t>(position);
+    layout.OptionBoxes[at] = TextOptionBox(position);
+    layout.OptionTexts[at] = TextOptionArea(layout.OptionBoxes[at]);
+    const QString text = Q(page.Options[at]);
+    for (int pixels = OptionLargest; pixels >= SmallestTextPixels && !layout.OptionPixels[at];
+         --pixels) {
+      if (QFontMetrics(Font(pixels)).horizontalAdvance(text) <= layout.OptionTexts[at].width()) {
+        layout.OptionPixels[at] = pixels;
+      }
+    }
+    if (!layout.OptionPixels[at]) throw PageOverflow(PageOverflow::Part::Option, position);
+  }
+  return layout;
+}
+
+QImage DrawTextQuestion(const TextQuestionPage& page, const TextQuestionLayout& layout) {
+  QImage image(Width, Height, QImage::Format_RGB888);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+
+  painter.setPen(Accent);
+  painter.setFont(Font(21, true));
+  painter.drawText(QRect(Margin, 12, InnerWidth, 30), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("Вопрос %1 из %2").arg(page.Number).arg(QuestionCount));
+  painter.setPen(QPen(Accent, 2));
+  painter.drawLine(Margin, 48, Width - Margin, 48);
+
+  painter.setPen(Ink);
+  painter.setFont(Font(layout.PromptPixels));
+  for (std::size_t i = 0; i < layout.PromptLines.size(); ++i) {
+    painter.drawText(layout.PromptLines[i], PromptFlags, Q(page.PromptLines[i]));
+  }
+  if (!page.Picture.isNull()) painter.drawImage(layout.Picture, page.Picture);
+
+  painter.setPen(Muted);
+  painter.setFont(Font(14));
+  painter.drawText(QRect(Margin, OptionsLabelTop, InnerWidth, 20), Qt::AlignLeft | Qt::AlignTop,
+                   QStringLiteral("Варианты ответа:"));
+  for (int position = 0; position < OptionCount; ++position) {
+    const auto at = static_cast<std::size_t>(position);
+    const QRect& box = layout.OptionBoxes[at];
+    painter.setPen(QPen(Frame, 1.5));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(box), 8, 8);
+    DrawBadge(painter,
+              QRectF(box.left() + 10, box.center().y() - BadgeSide / 2.0, BadgeSide, BadgeSide),
+              position + 1);
+    painter.setFont(Font(layout.OptionPixels[at]));
+    painter.setPen(Ink);
+    painter.drawText(layout.OptionTexts[at], Qt::AlignCenter, Q(page.Options[at]));
   }
 
   painter.setPen(Muted);

@@ -1,0 +1,172 @@
+#include "tools/author/AuthorTool.h"
+
+#include <QImageReader>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/TestState.h"
+#include "tools/jpeg-writer/JpegWriter.h"
+
+namespace {
+
+constexpr int Quality = 90;
+const std::filesystem::path Pictures = "imagelib";
+const std::filesystem::path Staging = "imagelib.new";
+const std::filesystem::path Backup = "imagelib.old";
+
+std::string Located(const PreparedTest& test, int line) {
+  return test.Name + ":" + std::to_string(line) + ": ";
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+QImage LoadOwnPicture(const PreparedTest& test, const AuthoredQuestion& question,
+                      const std::filesystem::path& folder) {
+  const std::string at = Located(test, question.PictureLine);
+  const std::filesystem::path path = folder / std::filesystem::u8path(question.Picture);
+  const std::string extension = Lower(path.extension().string());
+  if (extension != ".png" && extension != ".jpg" && extension != ".jpeg") {
+    throw AuthoringError(at + "картинка «" + question.Picture + "» должна быть PNG или JPEG");
+  }
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    throw AuthoringError(at + "нет файла картинки «" + question.Picture + "»");
+  }
+  QImageReader reader(QString::fromStdString(path.string()));
+  reader.setAutoTransform(true);
+  QImage image = reader.read();
+  if (image.isNull()) {
+    throw AuthoringError(at + "картинку «" + question.Picture + "» не удалось прочитать");
+  }
+  return image;
+}
+
+std::string Overflowed(const PreparedTest& test, const PreparedQuestion& prepared,
+                       const PageOverflow& overflow) {
+  const AuthoredQuestion& question = prepared.Source;
+  const std::string page = " не помещается на страницу 350 × 560 даже шрифтом " +
+                           std::to_string(SmallestTextPixels) + " пикселей";
+  switch (overflow.Where()) {
+    case PageOverflow::Part::Word:
+      return Located(test, question.PromptLines.at(std::size_t(overflow.Index()))) +
+             "слово этой строки не помещается в ширину страницы даже шрифтом " +
+             std::to_string(SmallestTextPixels) + " пикселей";
+    case PageOverflow::Part::PromptLine:
+      return Located(test, question.PromptLines.at(std::size_t(overflow.Index()))) +
+             "текст вопроса " + std::to_string(question.Number) + page;
+    case PageOverflow::Part::Picture:
+      return Located(test, question.PictureLine) + "картинка вопроса " +
+             std::to_string(question.Number) + " вместе с его текстом" + page;
+    case PageOverflow::Part::Option: {
+      const AuthoredOption& option =
+          question.Options.at(std::size_t(prepared.Shown.at(std::size_t(overflow.Index()))));
+      return Located(test, option.Line) + "вариант «" + option.Text +
+             "» не помещается в свою рамку даже шрифтом " + std::to_string(SmallestTextPixels) +
+             " пикселей";
+    }
+  }
+  return overflow.what();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw AuthoringError("не удаётся записать " + path.string());
+}
+
+}  // namespace
+
+PreparedTest PrepareTest(const std::filesystem::path& file) {
+  PreparedTest test;
+  test.Name = file.string();
+  std::ifstream in(file, std::ios::binary);
+  std::error_code error;
+  if (!in || std::filesystem::is_directory(file, error)) {
+    throw AuthoringError(test.Name + ": не удаётся открыть файл");
+  }
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  for (AuthoredQuestion& question : ParseAuthoredTest(text, test.Name)) {
+    PreparedQuestion prepared;
+    prepared.Shown = ShownOrder(question);
+    prepared.Page.Number = question.Number;
+    prepared.Page.PromptLines = question.Prompt;
+    if (!question.Picture.empty()) {
+      prepared.Page.Picture = LoadOwnPicture(test, question, file.parent_path());
+    }
+    for (std::size_t position = 0; position < OptionCount; ++position) {
+      prepared.Page.Options[position] =
+          question.Options[static_cast<std::size_t>(prepared.Shown[position])].Text;
+    }
+    prepared.Source = std::move(question);
+    try {
+      prepared.Layout = LayOutTextQuestion(prepared.Page);
+    } catch (const PageOverflow& overflow) {
+      throw AuthoringError(Overflowed(test, prepared, overflow));
+    }
+    test.Questions.push_back(std::move(prepared));
+  }
+  return test;
+}
+
+std::string AnswerSheet(const PreparedTest& test) {
+  std::string sheet =
+      "Ответы к тесту из файла «" + test.Name + "»\n\nВопрос  Ответ  Текст ответа\n";
+  for (const PreparedQuestion& question : test.Questions) {
+    const std::string number = std::to_string(question.Source.Number);
+    const auto key = static_cast<std::size_t>(KeyPosition(question.Source.Number) - 1);
+    sheet += std::string(6 - number.size(), ' ') + number + "  " + std::string(5, ' ') +
+             std::to_string(key + 1) + "  " + question.Page.Options[key] + "\n";
+  }
+  return sheet;
+}
+
+void WriteTest(const PreparedTest& test, const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> jpegs;
+  for (const PreparedQuestion& question : test.Questions) {
+    const QImage image = DrawTextQuestion(question.Page, question.Layout);
+    const std::vector<unsigned char> jpeg = EncodeJpeg(
+        image.constBits(), image.width(), image.height(),
+        static_cast<std::size_t>(image.bytesPerLine()), {.Quality = Quality, .FullChroma = true});
+    jpegs.emplace_back(jpeg.begin(), jpeg.end());
+  }
+  const fs::path target = folder / Pictures;
+  const fs::path staging = folder / Staging;
+  const fs::path sheet = folder / fs::u8path(AnswerSheetName);
+  const fs::path sheetStaging = folder / fs::u8path(std::string(AnswerSheetName) + ".new");
+  try {
+    if (fs::exists(target) && !fs::is_directory(target)) {
+      throw AuthoringError(target.string() + " есть, но это не папка");
+    }
+    fs::create_directories(folder);
+    fs::remove_all(staging);
+    fs::create_directory(staging);
+    for (std::size_t i = 0; i < jpegs.size(); ++i) {
+      WriteFile(folder / Staging / fs::path(QuestionPicturePath(int(i) + 1)).filename(), jpegs[i]);
+    }
+    WriteFile(sheetStaging, AnswerSheet(test));
+  } catch (const std::exception& error) {
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+    fs::remove(sheetStaging, ignored);
+    if (dynamic_cast<const AuthoringError*>(&error)) throw;
+    throw AuthoringError(std::string("не удаётся записать картинки: ") + error.what());
+  }
+  try {
+    if (fs::exists(target)) {
+      fs::remove_all(folder / Backup);
+      fs::rename(target, folder / Backup);
+    }
+    fs::rename(staging, target);
+    fs::rename(sheetStaging, sheet);
+  } catch (const fs::filesystem_error& error) {
+    throw AuthoringError(std::string("не удаётся заменить папку imagelib: ") + error.what());
+  }
+}

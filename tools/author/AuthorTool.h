@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/author/AuthoredTest.h"
+#include "tools/question_set/QuestionPainter.h"
+
+struct PreparedQuestion {
+  AuthoredQuestion Source;
+  std::array<int, OptionCount> Shown{};  // ShownOrder(Source)
+  TextQuestionPage Page;
+  TextQuestionLayout Layout;
+};
+
+struct PreparedTest {
+  std::string Name;  // the file as messages and the answer sheet call it
+  std::vector<PreparedQuestion> Questions;
+};
+
+inline constexpr const char* AnswerSheetName = "ответы.txt";
+
+// Reads, checks and lays out every question, loading pictures relative to the file's folder;
+// writes nothing. Needs a QGuiApplication for the fonts. Throws AuthoringError.
+PreparedTest PrepareTest(const std::filesystem::path& file);
+
+// One line per question: its number, the right option's position and its text.
+std::string AnswerSheet(const PreparedTest& test);
+
+// Writes folder/imagelib/qwe1.jpg ... qwe40.jpg and the answer sheet beside imagelib/. The pictures
+// go to a new folder first, which replaces imagelib/ only once all of them are written; the
+// replaced one is kept as imagelib.old/. Throws AuthoringError.
+void WriteTest(const PreparedTest& test, const std::filesystem::path& folder);

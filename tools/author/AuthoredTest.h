@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/question_set/QuestionModel.h"
+
+// A test written as plain text: 40 questions, each opened by a line "N." and holding its prompt
+// lines, at most one "картинка: file" line, then four options, "+ text" for the right one and
+// "- text" for the others.
+
+struct AuthoredOption {
+  std::string Text;
+  bool Right = false;
+  int Line = 0;
+};
+
+struct AuthoredQuestion {
+  int Number = 0;
+  int Line = 0;  // the line of its number
+  std::vector<std::string> Prompt;
+  std::vector<int> PromptLines;  // the file line of each prompt line
+  std::string Picture;           // as written, relative to the file; empty for none
+  int PictureLine = 0;
+  std::vector<AuthoredOption> Options;  // in the order written
+};
+
+// Messages read "name:line: what is wrong", in Russian, for whoever wrote the file.
+class AuthoringError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// `name` is how messages call the file. Throws AuthoringError.
+std::vector<AuthoredQuestion> ParseAuthoredTest(std::string_view text, const std::string& name);
+
+// The key's position (1..4) of the right answer of question 1..40.
+int KeyPosition(int question);
+
+// Which written option shows at each position: the right one at the key's position, the others
+// around it in the order they were written.
+std::array<int, OptionCount> ShownOrder(const AuthoredQuestion& question);

@@ -1,0 +1,37 @@
+// iqtest-author FILE FOLDER: draws the 40 questions written in FILE into FOLDER/imagelib/ with
+// each right answer where the program's key expects it, and writes the answer sheet beside it.
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <exception>
+#include <iostream>
+
+#include "tools/author/AuthorTool.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "Как запускать: iqtest-author ФАЙЛ_С_ВОПРОСАМИ ПАПКА\n"
+                 "Рисует 40 вопросов из файла в ПАПКА/imagelib/qwe1.jpg … qwe40.jpg и пишет "
+                 "ответы в ПАПКА/"
+              << AnswerSheetName << ".\n";
+    return 2;
+  }
+  // Drawing needs no display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  const QFontInfo font(QFont(QStringLiteral("Liberation Sans")));
+  if (font.family() != QStringLiteral("Liberation Sans")) {
+    std::cerr << "iqtest-author: шрифт Liberation Sans не установлен, рисую шрифтом "
+              << font.family().toStdString() << "\n";
+  }
+  try {
+    const PreparedTest test = PrepareTest(argv[1]);
+    WriteTest(test, argv[2]);
+    const std::filesystem::path folder(argv[2]);
+    std::cout << "Готово: 40 картинок в " << (folder / "imagelib").string() << ", ответы в "
+              << (folder / std::filesystem::u8path(AnswerSheetName)).string() << "\n";
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << "\nНичего не записано.\n";
+    return 1;
+  }
+  return 0;
+}
