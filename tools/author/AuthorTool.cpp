@@ -170,3 +170,7 @@ void WriteTest(const PreparedTest& test, const std::filesystem::path& folder) {
     throw AuthoringError(std::string("не удаётся заменить папку imagelib: ") + error.what());
   }
 }
+
+void WriteTestFromFile(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  WriteTest(PrepareTest(file), folder);
+}

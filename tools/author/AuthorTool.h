@@ -33,3 +33,6 @@ std::string AnswerSheet(const PreparedTest& test);
 // go to a new folder first, which replaces imagelib/ only once all of them are written; the
 // replaced one is kept as imagelib.old/. Throws AuthoringError.
 void WriteTest(const PreparedTest& test, const std::filesystem::path& folder);
+
+// PrepareTest, then WriteTest: on any error nothing is written.
+void WriteTestFromFile(const std::filesystem::path& file, const std::filesystem::path& folder);

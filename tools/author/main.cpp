@@ -24,8 +24,7 @@ int main(int argc, char** argv) {
               << font.family().toStdString() << "\n";
   }
   try {
-    const PreparedTest test = PrepareTest(argv[1]);
-    WriteTest(test, argv[2]);
+    WriteTestFromFile(argv[1], argv[2]);
     const std::filesystem::path folder(argv[2]);
     std::cout << "Готово: 40 картинок в " << (folder / "imagelib").string() << ", ответы в "
               << (folder / std::filesystem::u8path(AnswerSheetName)).string() << "\n";
