@@ -147,6 +147,7 @@ TEST(AuthoredRoundTrip, SampleItemsWrittenAsTextComeOutInTheSampleOptionOrder) {
       continue;
     }
     textItems.push_back(question.Number);
+    text += "\n";
     for (const std::string& line : StemLines(question)) text += line + "\n";
     for (int option = 1; option <= OptionCount; ++option) {
       text += (IsRightOption(question, option) ? "+ " : "- ") + OptionText(question, option) + "\n";
@@ -294,6 +295,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "картинку указывают до вариантов ответа"},
         BadInput{"PromptTooLong", "3. Вопрос 3\n", "3. " + Words(400) + "\n", 13,
                  "текст вопроса 3" + Fits},
+        BadInput{"DisplayLineTooWide", "3. Вопрос 3\n",
+                 "3. Вопрос 3\n\nкрупно, " + Words(12) + "\n", 15,
+                 "крупная строка (после пустой строки) не помещается в ширину страницы даже "
+                 "шрифтом 14 пикселей: сократите её или уберите пустую строку перед ней"},
         BadInput{"WordTooWide", "3. Вопрос 3\n", "3. Вопрос 3\n" + LongWord + "\n", 14,
                  "слово этой строки не помещается в ширину страницы даже шрифтом 14 пикселей"},
         // Written third, shown second: question 3's key puts the right option fourth.

@@ -25,14 +25,16 @@ TextQuestionPage WithPicture(QImage picture, int promptLines) {
   return page;
 }
 
-// Every part on the page, none over another: prompt lines from the top, then the picture, then
-// the option boxes each holding its text.
+// Every part on the page, none over another: prompt lines from the top, then the display lines,
+// the picture, and the option boxes each holding its text.
 void ExpectApart(const TextQuestionLayout& layout) {
   int bottom = 48;
-  for (const QRect& line : layout.PromptLines) {
-    EXPECT_TRUE(Page.contains(line));
-    EXPECT_GE(line.top(), bottom);
-    bottom = line.bottom();
+  for (const auto* lines : {&layout.PromptLines, &layout.DisplayLines}) {
+    for (const QRect& line : *lines) {
+      EXPECT_TRUE(Page.contains(line));
+      EXPECT_GT(line.top(), bottom);
+      bottom = line.bottom();
+    }
   }
   if (!layout.Picture.isEmpty()) {
     EXPECT_TRUE(Page.contains(layout.Picture));

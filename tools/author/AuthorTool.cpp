@@ -52,14 +52,24 @@ std::string Overflowed(const PreparedTest& test, const PreparedQuestion& prepare
   const AuthoredQuestion& question = prepared.Source;
   const std::string page = " не помещается на страницу 350 × 560 даже шрифтом " +
                            std::to_string(SmallestTextPixels) + " пикселей";
+  const std::string smallest = " даже шрифтом " + std::to_string(SmallestTextPixels) + " пикселей";
+  const auto at = [](const std::vector<int>& lines, int index) {
+    return lines.at(static_cast<std::size_t>(index));
+  };
   switch (overflow.Where()) {
-    case PageOverflow::Part::Word:
-      return Located(test, question.PromptLines.at(std::size_t(overflow.Index()))) +
-             "слово этой строки не помещается в ширину страницы даже шрифтом " +
-             std::to_string(SmallestTextPixels) + " пикселей";
-    case PageOverflow::Part::PromptLine:
-      return Located(test, question.PromptLines.at(std::size_t(overflow.Index()))) +
-             "текст вопроса " + std::to_string(question.Number) + page;
+    case PageOverflow::Part::PromptTooWide:
+      return Located(test, at(question.PromptLines, overflow.Index())) +
+             "слово этой строки не помещается в ширину страницы" + smallest;
+    case PageOverflow::Part::PromptTooLong:
+      return Located(test, at(question.PromptLines, overflow.Index())) + "текст вопроса " +
+             std::to_string(question.Number) + page;
+    case PageOverflow::Part::DisplayTooWide:
+      return Located(test, at(question.DisplayLines, overflow.Index())) +
+             "крупная строка (после пустой строки) не помещается в ширину страницы" + smallest +
+             ": сократите её или уберите пустую строку перед ней";
+    case PageOverflow::Part::DisplayTooLong:
+      return Located(test, at(question.DisplayLines, overflow.Index())) + "текст вопроса " +
+             std::to_string(question.Number) + page;
     case PageOverflow::Part::Picture:
       return Located(test, question.PictureLine) + "картинка вопроса " +
              std::to_string(question.Number) + " вместе с его текстом" + page;
@@ -67,8 +77,7 @@ std::string Overflowed(const PreparedTest& test, const PreparedQuestion& prepare
       const AuthoredOption& option =
           question.Options.at(std::size_t(prepared.Shown.at(std::size_t(overflow.Index()))));
       return Located(test, option.Line) + "вариант «" + option.Text +
-             "» не помещается в свою рамку даже шрифтом " + std::to_string(SmallestTextPixels) +
-             " пикселей";
+             "» не помещается в свою рамку" + smallest;
     }
   }
   return overflow.what();
@@ -97,6 +106,7 @@ PreparedTest PrepareTest(const std::filesystem::path& file) {
     prepared.Shown = ShownOrder(question);
     prepared.Page.Number = question.Number;
     prepared.Page.PromptLines = question.Prompt;
+    prepared.Page.DisplayLines = question.Display;
     if (!question.Picture.empty()) {
       prepared.Page.Picture = LoadOwnPicture(test, question, file.parent_path());
     }

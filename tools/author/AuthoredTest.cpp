@@ -116,6 +116,7 @@ class Parser {
       }
       Finish();
       current_.emplace();
+      display_ = false;
       current_->Number = expected;
       current_->Line = number;
       if (!header->Rest.empty()) AddPrompt(header->Rest, number);
@@ -126,7 +127,7 @@ class Parser {
                        std::to_string(header->Number));
     }
     if (line.empty()) {
-      if (current_ && current_->Options.empty() && !current_->Prompt.empty()) AddPrompt("", number);
+      if (current_ && !current_->Prompt.empty()) display_ = true;
       return;
     }
     if (!current_) Fail(number, "до вопроса 1 ничего не пишут; вопрос начинают строкой «1.»");
@@ -145,8 +146,8 @@ class Parser {
   }
 
   void AddPrompt(std::string_view line, int number) {
-    current_->Prompt.emplace_back(line);
-    current_->PromptLines.push_back(number);
+    (display_ ? current_->Display : current_->Prompt).emplace_back(line);
+    (display_ ? current_->DisplayLines : current_->PromptLines).push_back(number);
   }
 
   void AddPicture(std::string_view file, int number) {
@@ -182,10 +183,6 @@ class Parser {
   void Finish() {
     if (!current_) return;
     AuthoredQuestion& question = *current_;
-    while (!question.Prompt.empty() && question.Prompt.back().empty()) {
-      question.Prompt.pop_back();
-      question.PromptLines.pop_back();
-    }
     if (question.Prompt.empty() && question.Picture.empty()) {
       Fail(question.Line, Which() + " нет ни текста, ни картинки");
     }
@@ -204,6 +201,7 @@ class Parser {
   std::string name_;
   std::vector<AuthoredQuestion> questions_;
   std::optional<AuthoredQuestion> current_;
+  bool display_ = false;  // a blank line came after the prompt
 };
 
 }  // namespace

@@ -9,8 +9,9 @@
 #include "tools/question_set/QuestionModel.h"
 
 // A test written as plain text: 40 questions, each opened by a line "N." and holding its prompt
-// lines, at most one "картинка: file" line, then four options, "+ text" for the right one and
-// "- text" for the others.
+// lines, after a blank line the lines to show large (a series, pairs of words), at most one
+// "картинка: file" line, then four options, "+ text" for the right one and "- text" for the
+// others.
 
 struct AuthoredOption {
   std::string Text;
@@ -23,7 +24,9 @@ struct AuthoredQuestion {
   int Line = 0;  // the line of its number
   std::vector<std::string> Prompt;
   std::vector<int> PromptLines;  // the file line of each prompt line
-  std::string Picture;           // as written, relative to the file; empty for none
+  std::vector<std::string> Display;
+  std::vector<int> DisplayLines;
+  std::string Picture;  // as written, relative to the file; empty for none
   int PictureLine = 0;
   std::vector<AuthoredOption> Options;  // in the order written
 };

@@ -296,6 +296,7 @@ QImage DrawQuestion(const Question& question) {
 namespace {
 
 constexpr int PromptLargest = 17;
+constexpr int DisplayLargest = 26;
 constexpr int StemBottom = OptionsLabelTop - 6;
 constexpr int PictureGap = 10;
 constexpr int PictureLeast = 80;  // a picture is never squeezed below this height to make room
@@ -321,26 +322,42 @@ QSize FittedPicture(QSize natural, int room) {
   return QSize(int(natural.width() * scale + 0.5), int(natural.height() * scale + 0.5));
 }
 
-// The prompt laid out at one size, with the first lines that keep it from fitting there.
-struct PromptAttempt {
+// Lines laid out at one size, with the first lines that keep them from fitting there.
+struct Attempt {
   std::vector<QRect> Lines;
-  int Bottom = PromptTop;
-  int TooWide = -1;  // first line holding a word wider than the page
+  int Bottom = 0;
+  int TooWide = -1;  // first line holding a word (a display line: any text) wider than the page
   int TooLow = -1;   // first line that runs past the room above the options
+  bool Fits() const { return TooWide < 0 && TooLow < 0; }
 };
 
-PromptAttempt TryPrompt(const TextQuestionPage& page, int pixels) {
+Attempt TryPrompt(const TextQuestionPage& page, int pixels) {
   const QFontMetrics metrics(Font(pixels));
-  PromptAttempt attempt;
+  Attempt attempt;
+  attempt.Bottom = PromptTop;
   for (std::size_t i = 0; i < page.PromptLines.size(); ++i) {
-    const std::string& line = page.PromptLines[i];
-    const QRect needed =
-        line.empty() ? QRect(Margin, attempt.Bottom, InnerWidth, metrics.height())
-                     : metrics.boundingRect(QRect(Margin, attempt.Bottom, InnerWidth, Height),
-                                            PromptFlags, Q(line));
+    const QRect needed = metrics.boundingRect(QRect(Margin, attempt.Bottom, InnerWidth, Height),
+                                              PromptFlags, Q(page.PromptLines[i]));
     if (needed.width() > InnerWidth && attempt.TooWide < 0) attempt.TooWide = int(i);
     attempt.Lines.emplace_back(Margin, attempt.Bottom, InnerWidth, needed.height());
     attempt.Bottom += needed.height();
+    if (attempt.Bottom > StemBottom && attempt.TooLow < 0) attempt.TooLow = int(i);
+  }
+  return attempt;
+}
+
+// Display lines are the sample set's stem lines: one row each, centred, at a step of 1.5 sizes.
+Attempt TryDisplay(const TextQuestionPage& page, int pixels, int top) {
+  const QFontMetrics metrics(Font(pixels));
+  const int step = pixels * 3 / 2;
+  Attempt attempt;
+  attempt.Bottom = top;
+  for (std::size_t i = 0; i < page.DisplayLines.size(); ++i) {
+    if (metrics.horizontalAdvance(Q(page.DisplayLines[i])) > InnerWidth && attempt.TooWide < 0) {
+      attempt.TooWide = int(i);
+    }
+    attempt.Lines.emplace_back(Margin, attempt.Bottom, InnerWidth, step);
+    attempt.Bottom += step;
     if (attempt.Bottom > StemBottom && attempt.TooLow < 0) attempt.TooLow = int(i);
   }
   return attempt;
@@ -351,31 +368,60 @@ PromptAttempt TryPrompt(const TextQuestionPage& page, int pixels) {
 PageOverflow::PageOverflow(Part part, int index)
     : std::runtime_error("the question does not fit the page"), part_(part), index_(index) {}
 
+// The prompt keeps the largest size it can, then the display lines, then the picture takes the
+// room left between them and the options; the display lines and the picture are centred in it.
 TextQuestionLayout LayOutTextQuestion(const TextQuestionPage& page) {
   TextQuestionLayout layout;
   const bool hasPicture = !page.Picture.isNull();
-  for (int pixels = PromptLargest;; --pixels) {
-    const PromptAttempt attempt = TryPrompt(page, pixels);
-    bool pictureFits = true;
-    if (hasPicture && attempt.TooWide < 0 && attempt.TooLow < 0) {
-      const int room = StemBottom - attempt.Bottom - PictureGap;
-      const QSize wanted = FittedPicture(page.Picture.size(), Height);
-      const QSize fitted = FittedPicture(page.Picture.size(), room);
-      pictureFits = fitted.height() >= std::min(wanted.height(), PictureLeast);
-      if (pictureFits) {
-        const int top = attempt.Bottom + PictureGap + (room - fitted.height()) / 2;
-        layout.Picture = QRect(QPoint(Margin + (InnerWidth - fitted.width()) / 2, top), fitted);
+  const QSize wanted = hasPicture ? FittedPicture(page.Picture.size(), Height) : QSize();
+  bool found = false;
+  for (int promptPixels = PromptLargest; !found; --promptPixels) {
+    const Attempt prompt = TryPrompt(page, promptPixels);
+    const bool last = promptPixels == SmallestTextPixels;
+    if (!prompt.Fits()) {
+      if (!last) continue;
+      if (prompt.TooWide >= 0)
+        throw PageOverflow(PageOverflow::Part::PromptTooWide, prompt.TooWide);
+      throw PageOverflow(PageOverflow::Part::PromptTooLong, prompt.TooLow);
+    }
+    const int bandTop = prompt.Bottom + PictureGap;
+    for (int displayPixels = DisplayLargest; displayPixels >= SmallestTextPixels && !found;
+         --displayPixels) {
+      const Attempt display = TryDisplay(page, displayPixels, bandTop);
+      if (!display.Fits()) {
+        if (last && displayPixels == SmallestTextPixels) {
+          if (display.TooWide >= 0) {
+            throw PageOverflow(PageOverflow::Part::DisplayTooWide, display.TooWide);
+          }
+          throw PageOverflow(PageOverflow::Part::DisplayTooLong, display.TooLow);
+        }
+        continue;
       }
-    }
-    if (attempt.TooWide < 0 && attempt.TooLow < 0 && pictureFits) {
-      layout.PromptPixels = pixels;
-      layout.PromptLines = attempt.Lines;
-      break;
-    }
-    if (pixels == SmallestTextPixels) {
-      if (attempt.TooWide >= 0) throw PageOverflow(PageOverflow::Part::Word, attempt.TooWide);
-      if (attempt.TooLow >= 0) throw PageOverflow(PageOverflow::Part::PromptLine, attempt.TooLow);
-      throw PageOverflow(PageOverflow::Part::Picture, -1);
+      QSize fitted;
+      const int gap = page.DisplayLines.empty() ? 0 : PictureGap;
+      int used = display.Bottom - bandTop;
+      if (hasPicture) {
+        fitted = FittedPicture(page.Picture.size(), StemBottom - display.Bottom - gap);
+        if (fitted.height() < std::min(wanted.height(), PictureLeast)) {
+          if (last && displayPixels == SmallestTextPixels) {
+            throw PageOverflow(PageOverflow::Part::Picture, -1);
+          }
+          continue;
+        }
+        used += gap + fitted.height();
+      }
+      const int shift = (StemBottom - bandTop - used) / 2;
+      layout.PromptPixels = promptPixels;
+      layout.PromptLines = prompt.Lines;
+      layout.DisplayPixels = displayPixels;
+      for (const QRect& line : display.Lines)
+        layout.DisplayLines.push_back(line.translated(0, shift));
+      if (hasPicture) {
+        layout.Picture =
+            QRect(QPoint(Margin + (InnerWidth - fitted.width()) / 2, display.Bottom + shift + gap),
+                  fitted);
+      }
+      found = true;
     }
   }
   for (int position = 0; position < OptionCount; ++position) {
@@ -413,6 +459,10 @@ QImage DrawTextQuestion(const TextQuestionPage& page, const TextQuestionLayout& 
   painter.setFont(Font(layout.PromptPixels));
   for (std::size_t i = 0; i < layout.PromptLines.size(); ++i) {
     painter.drawText(layout.PromptLines[i], PromptFlags, Q(page.PromptLines[i]));
+  }
+  painter.setFont(Font(layout.DisplayPixels));
+  for (std::size_t i = 0; i < layout.DisplayLines.size(); ++i) {
+    painter.drawText(layout.DisplayLines[i], Qt::AlignCenter, Q(page.DisplayLines[i]));
   }
   if (!page.Picture.isNull()) painter.drawImage(layout.Picture, page.Picture);
 
