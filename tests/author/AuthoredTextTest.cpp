@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/TestState.h"
+#include "tools/author/AuthoredTest.h"
+
+namespace {
+
+// Question N asks about N, shows "N, ?" large and has its right option third.
+std::string Plain() {
+  std::string text;
+  for (int question = 1; question <= QuestionCount; ++question) {
+    const std::string n = std::to_string(question);
+    text += n + ". Что идёт после " + n + "?\n\n" + n + ", ?\n- -" + n + "\n- ноль\n+ " + n +
+            "+1\n- " + n + "-1\n\n";
+  }
+  return text;
+}
+
+std::string ReplacedAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+struct Variant {
+  const char* Name;
+  std::string Text;
+};
+
+void PrintTo(const Variant& variant, std::ostream* out) {
+  *out << variant.Name;
+}
+
+class WrittenAnotherWay : public testing::TestWithParam<Variant> {};
+
+TEST_P(WrittenAnotherWay, ReadsAsThePlainFile) {
+  const std::vector<AuthoredQuestion> plain = ParseAuthoredTest(Plain(), "plain.txt");
+  const std::vector<AuthoredQuestion> other = ParseAuthoredTest(GetParam().Text, "other.txt");
+  ASSERT_EQ(other.size(), plain.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(other[i].Number, plain[i].Number);
+    EXPECT_EQ(other[i].Prompt, plain[i].Prompt);
+    EXPECT_EQ(other[i].Display, plain[i].Display);
+    ASSERT_EQ(other[i].Options.size(), plain[i].Options.size());
+    for (std::size_t k = 0; k < plain[i].Options.size(); ++k) {
+      EXPECT_EQ(other[i].Options[k].Text, plain[i].Options[k].Text);
+      EXPECT_EQ(other[i].Options[k].Right, plain[i].Options[k].Right);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WrittenAnotherWay,
+    testing::Values(
+        // What a Windows editor saves.
+        Variant{"ByteOrderMarkAndCrLf", "\xEF\xBB\xBF" + ReplacedAll(Plain(), "\n", "\r\n")},
+        Variant{"TextUnderTheNumber", ReplacedAll(Plain(), ". Что", ".\nЧто")},
+        Variant{"CommentsTabsAndBlankLines",
+                "# Тест\n\n\n" + ReplacedAll(ReplacedAll(Plain(), "\n\n", "\n\n# дальше\n\n"),
+                                             "\n+ ", "\n\t+\t")}),
+    [](const testing::TestParamInfo<Variant>& info) { return std::string(info.param.Name); });
+
+TEST(AuthoredText, KeepsSignsThatAreNotFollowedByASpaceInTheText) {
+  std::string text = "1. Продолжите ряд\n-3, -1, +1, ?\n+ 3\n- -5\n- +2\n- 5\n\n";
+  for (int question = 2; question <= QuestionCount; ++question) {
+    text += std::to_string(question) + ". ?\n+ а\n- б\n- в\n- г\n";
+  }
+  const AuthoredQuestion first = ParseAuthoredTest(text, "signs.txt").front();
+  EXPECT_EQ(first.Prompt, (std::vector<std::string>{"Продолжите ряд", "-3, -1, +1, ?"}));
+  ASSERT_EQ(first.Options.size(), 4u);
+  EXPECT_EQ(first.Options[1].Text, "-5");
+  EXPECT_EQ(first.Options[2].Text, "+2");
+  EXPECT_FALSE(first.Options[2].Right);
+}
+
+}  // namespace
