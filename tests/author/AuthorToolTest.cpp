@@ -259,6 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ThirtyNine", Question40, "", 234, "вопросов в файле: 39, а нужно 40"},
         BadInput{"FortyOne", Question40, Question40 + "41. Лишний\n+ а\n- б\n- в\n- г\n", 241,
                  "вопрос 41 лишний: в тесте 40 вопросов"},
+        BadInput{"TextAfterTheLast", Question40, Question40 + "Конец теста\n", 241,
+                 "тест уже кончился: после вариантов ответа вопроса 40 ничего не пишут"},
         BadInput{"NumberSkipped", "5. Вопрос 5", "6. Вопрос 5", 25,
                  "здесь ждали вопрос 5, а стоит номер 6"},
         BadInput{"TextBeforeTheFirst", "1. Вопрос 1", "Тест по логике\n1. Вопрос 1", 1,

@@ -103,6 +103,11 @@ class Parser {
     throw AuthoringError(name_ + ":" + std::to_string(line) + ": " + what);
   }
 
+  static std::string LastQuestionEnded() {
+    return "тест уже кончился: после вариантов ответа вопроса " + std::to_string(QuestionCount) +
+           " ничего не пишут";
+  }
+
   std::string Which() const { return "у вопроса " + std::to_string(current_->Number); }
 
   void Take(std::string_view line, int number) {
@@ -123,6 +128,7 @@ class Parser {
       return;
     }
     if (header && (!current_ || !current_->Options.empty())) {
+      if (expected > QuestionCount) Fail(number, LastQuestionEnded());
       Fail(number, "здесь ждали вопрос " + std::to_string(expected) + ", а стоит номер " +
                        std::to_string(header->Number));
     }
@@ -136,6 +142,7 @@ class Parser {
     } else if (std::optional<std::string_view> picture = AsPicture(line)) {
       AddPicture(*picture, number);
     } else if (!current_->Options.empty()) {
+      if (expected > QuestionCount) Fail(number, LastQuestionEnded());
       Fail(number,
            "непонятная строка после вариантов ответа: вариант пишут «+ текст» или "
            "«- текст», следующий вопрос начинают строкой «" +
