@@ -169,15 +169,25 @@ void WriteTest(const PreparedTest& test, const std::filesystem::path& folder) {
     if (dynamic_cast<const AuthoringError*>(&error)) throw;
     throw AuthoringError(std::string("не удаётся записать картинки: ") + error.what());
   }
-  try {
-    if (fs::exists(target)) {
-      fs::remove_all(folder / Backup);
-      fs::rename(target, folder / Backup);
+  std::error_code error;
+  const bool replacing = fs::exists(target);
+  if (replacing) {
+    fs::remove_all(folder / Backup, error);
+    if (!error) fs::rename(target, folder / Backup, error);
+  }
+  if (!error) {
+    fs::rename(staging, target, error);
+    if (error && replacing) {
+      std::error_code ignored;
+      fs::rename(folder / Backup, target, ignored);
     }
-    fs::rename(staging, target);
-    fs::rename(sheetStaging, sheet);
-  } catch (const fs::filesystem_error& error) {
-    throw AuthoringError(std::string("не удаётся заменить папку imagelib: ") + error.what());
+  }
+  if (!error) fs::rename(sheetStaging, sheet, error);
+  if (error) {
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+    fs::remove(sheetStaging, ignored);
+    throw AuthoringError("не удаётся заменить " + target.string() + ": " + error.message());
   }
 }
 
