@@ -188,6 +188,21 @@ TEST(AuthoredRoundTrip, ReplacesAnExistingImagelibWholeAndKeepsTheOneBefore) {
   EXPECT_EQ(Listing(work / "out" / "imagelib"), first) << "drawn again, the bytes changed";
 }
 
+TEST(AuthoredRoundTrip, LeavesAFileNamedImagelibAlone) {
+  const fs::path work = Work("file-in-the-way");
+  Write(work / "test.txt", InkTest());
+  fs::create_directories(work / "out");
+  Write(work / "out" / "imagelib", "not a folder");
+  const std::map<std::string, std::string> before = Listing(work);
+  try {
+    WriteTestFromFile(work / "test.txt", work / "out");
+    ADD_FAILURE() << "wrote over a file named imagelib";
+  } catch (const AuthoringError& error) {
+    EXPECT_EQ(error.what(), (work / "out" / "imagelib").string() + " есть, но это не папка");
+  }
+  EXPECT_EQ(Listing(work), before);
+}
+
 // A valid test of 40 questions, six lines each: question N's number is on line 6N - 5, its right
 // option on the next line, then "- первый", "- второй", "- третий" and a blank line.
 std::string ValidTest() {
