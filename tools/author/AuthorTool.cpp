@@ -29,7 +29,7 @@ std::string Lower(std::string text) {
 QImage LoadOwnPicture(const PreparedTest& test, const AuthoredQuestion& question,
                       const std::filesystem::path& folder) {
   const std::string at = Located(test, question.PictureLine);
-  const std::filesystem::path path = folder / std::filesystem::u8path(question.Picture);
+  const std::filesystem::path path = folder / Utf8Path(question.Picture);
   const std::string extension = Lower(path.extension().string());
   if (extension != ".png" && extension != ".jpg" && extension != ".jpeg") {
     throw AuthoringError(at + "картинка «" + question.Picture + "» должна быть PNG или JPEG");
@@ -149,8 +149,8 @@ void WriteTest(const PreparedTest& test, const std::filesystem::path& folder) {
   }
   const fs::path target = folder / Pictures;
   const fs::path staging = folder / Staging;
-  const fs::path sheet = folder / fs::u8path(AnswerSheetName);
-  const fs::path sheetStaging = folder / fs::u8path(std::string(AnswerSheetName) + ".new");
+  const fs::path sheet = folder / Utf8Path(AnswerSheetName);
+  const fs::path sheetStaging = folder / Utf8Path(std::string(AnswerSheetName) + ".new");
   try {
     if (fs::exists(target) && !fs::is_directory(target)) {
       throw AuthoringError(target.string() + " есть, но это не папка");

@@ -22,6 +22,10 @@ struct PreparedTest {
 
 inline constexpr const char* AnswerSheetName = "ответы.txt";
 
+inline std::filesystem::path Utf8Path(const std::string& text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
 // Reads, checks and lays out every question, loading pictures relative to the file's folder;
 // writes nothing. Needs a QGuiApplication for the fonts. Throws AuthoringError.
 PreparedTest PrepareTest(const std::filesystem::path& file);

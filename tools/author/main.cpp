@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     WriteTestFromFile(argv[1], argv[2]);
     const std::filesystem::path folder(argv[2]);
     std::cout << "Готово: 40 картинок в " << (folder / "imagelib").string() << ", ответы в "
-              << (folder / std::filesystem::u8path(AnswerSheetName)).string() << "\n";
+              << (folder / Utf8Path(AnswerSheetName)).string() << "\n";
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\nНичего не записано.\n";
     return 1;
