@@ -134,9 +134,9 @@ TEST(AuthoredRoundTrip, EachRightAnswerIsDrawnWhereTheKeyExpectsIt) {
   }
 }
 
-TEST(AuthoredRoundTrip, SampleItemsWrittenAsTextComeOutInTheSampleOptionOrder) {
+TEST(AuthoredRoundTrip, SampleItemsWrittenAsTextAreDrawnAsTheSampleDrawsThem) {
   // The sample set puts its right options at the key's positions, so the wrong ones, written in
-  // the sample's order, must fall back into the sample's places.
+  // the sample's order, must fall back into the sample's places, and the page must be the same.
   const std::vector<Question> sample = SampleQuestions();
   std::string text;
   std::vector<int> textItems;
@@ -159,13 +159,16 @@ TEST(AuthoredRoundTrip, SampleItemsWrittenAsTextComeOutInTheSampleOptionOrder) {
   Write(work / "test.txt", text);
   const PreparedTest test = PrepareTest(work / "test.txt");
   for (int number : textItems) {
+    SCOPED_TRACE(number);
     const Question& question = sample[static_cast<std::size_t>(number - 1)];
     const PreparedQuestion& prepared = test.Questions[static_cast<std::size_t>(number - 1)];
     for (int option = 1; option <= OptionCount; ++option) {
       EXPECT_EQ(prepared.Page.Options[static_cast<std::size_t>(option - 1)],
                 OptionText(question, option))
-          << "question " << number << ", option " << option;
+          << "option " << option;
     }
+    EXPECT_TRUE(DrawTextQuestion(prepared.Page, prepared.Layout) == DrawQuestion(question))
+        << "the authored page differs from the sample's";
   }
 }
 

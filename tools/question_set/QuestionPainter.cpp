@@ -296,6 +296,7 @@ QImage DrawQuestion(const Question& question) {
 namespace {
 
 constexpr int PromptLargest = 17;
+constexpr int StoryLargest = 19;  // a prompt that is the whole question, as the sample's stories
 constexpr int DisplayLargest = 26;
 constexpr int StemBottom = OptionsLabelTop - 6;
 constexpr int PictureGap = 10;
@@ -346,19 +347,25 @@ Attempt TryPrompt(const TextQuestionPage& page, int pixels) {
   return attempt;
 }
 
-// Display lines are the sample set's stem lines: one row each, centred, at a step of 1.5 sizes.
-Attempt TryDisplay(const TextQuestionPage& page, int pixels, int top) {
+// Display lines are the sample set's stem lines: one row each, or two for a long list, centred,
+// at a step of 1.5 sizes.
+Attempt TryDisplay(const TextQuestionPage& page, int pixels, int top,
+                   std::vector<std::string>* rows) {
   const QFontMetrics metrics(Font(pixels));
   const int step = pixels * 3 / 2;
   Attempt attempt;
   attempt.Bottom = top;
+  rows->clear();
   for (std::size_t i = 0; i < page.DisplayLines.size(); ++i) {
-    if (metrics.horizontalAdvance(Q(page.DisplayLines[i])) > InnerWidth && attempt.TooWide < 0) {
-      attempt.TooWide = int(i);
+    for (const std::string& row : Balanced({page.DisplayLines[i]})) {
+      if (metrics.horizontalAdvance(Q(row)) > InnerWidth && attempt.TooWide < 0) {
+        attempt.TooWide = int(i);
+      }
+      rows->push_back(row);
+      attempt.Lines.emplace_back(Margin, attempt.Bottom, InnerWidth, step);
+      attempt.Bottom += step;
+      if (attempt.Bottom > StemBottom && attempt.TooLow < 0) attempt.TooLow = int(i);
     }
-    attempt.Lines.emplace_back(Margin, attempt.Bottom, InnerWidth, step);
-    attempt.Bottom += step;
-    if (attempt.Bottom > StemBottom && attempt.TooLow < 0) attempt.TooLow = int(i);
   }
   return attempt;
 }
@@ -375,7 +382,8 @@ TextQuestionLayout LayOutTextQuestion(const TextQuestionPage& page) {
   const bool hasPicture = !page.Picture.isNull();
   const QSize wanted = hasPicture ? FittedPicture(page.Picture.size(), Height) : QSize();
   bool found = false;
-  for (int promptPixels = PromptLargest; !found; --promptPixels) {
+  const bool story = page.DisplayLines.empty() && !hasPicture;
+  for (int promptPixels = story ? StoryLargest : PromptLargest; !found; --promptPixels) {
     const Attempt prompt = TryPrompt(page, promptPixels);
     const bool last = promptPixels == SmallestTextPixels;
     if (!prompt.Fits()) {
@@ -387,7 +395,8 @@ TextQuestionLayout LayOutTextQuestion(const TextQuestionPage& page) {
     const int bandTop = prompt.Bottom + PictureGap;
     for (int displayPixels = DisplayLargest; displayPixels >= SmallestTextPixels && !found;
          --displayPixels) {
-      const Attempt display = TryDisplay(page, displayPixels, bandTop);
+      std::vector<std::string> rows;
+      const Attempt display = TryDisplay(page, displayPixels, bandTop, &rows);
       if (!display.Fits()) {
         if (last && displayPixels == SmallestTextPixels) {
           if (display.TooWide >= 0) {
@@ -414,6 +423,7 @@ TextQuestionLayout LayOutTextQuestion(const TextQuestionPage& page) {
       layout.PromptPixels = promptPixels;
       layout.PromptLines = prompt.Lines;
       layout.DisplayPixels = displayPixels;
+      layout.DisplayTexts = rows;
       for (const QRect& line : display.Lines)
         layout.DisplayLines.push_back(line.translated(0, shift));
       if (hasPicture) {
@@ -462,7 +472,7 @@ QImage DrawTextQuestion(const TextQuestionPage& page, const TextQuestionLayout& 
   }
   painter.setFont(Font(layout.DisplayPixels));
   for (std::size_t i = 0; i < layout.DisplayLines.size(); ++i) {
-    painter.drawText(layout.DisplayLines[i], Qt::AlignCenter, Q(page.DisplayLines[i]));
+    painter.drawText(layout.DisplayLines[i], Qt::AlignCenter, Q(layout.DisplayTexts[i]));
   }
   if (!page.Picture.isNull()) painter.drawImage(layout.Picture, page.Picture);
 
@@ -472,10 +482,10 @@ QImage DrawTextQuestion(const TextQuestionPage& page, const TextQuestionLayout& 
                    QStringLiteral("Варианты ответа:"));
   for (int position = 0; position < OptionCount; ++position) {
     const auto at = static_cast<std::size_t>(position);
-    const QRect& box = layout.OptionBoxes[at];
+    const QRectF box(layout.OptionBoxes[at]);
     painter.setPen(QPen(Frame, 1.5));
     painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(box), 8, 8);
+    painter.drawRoundedRect(box, 8, 8);
     DrawBadge(painter,
               QRectF(box.left() + 10, box.center().y() - BadgeSide / 2.0, BadgeSide, BadgeSide),
               position + 1);

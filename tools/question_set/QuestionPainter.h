@@ -30,7 +30,8 @@ struct TextQuestionLayout {
   std::vector<QRect> PromptLines;  // one per prompt line; a long line takes several rows
   int DisplayPixels = 0;
   std::vector<QRect> DisplayLines;
-  QRect Picture;  // empty without a picture
+  std::vector<std::string> DisplayTexts;  // a long list is split at a comma, as the sample set does
+  QRect Picture;                          // empty without a picture
   std::array<QRect, OptionCount> OptionBoxes;
   std::array<QRect, OptionCount> OptionTexts;
   std::array<int, OptionCount> OptionPixels{};
