@@ -120,6 +120,12 @@ PreparedTest PrepareTest(const std::filesystem::path& file) {
     } catch (const PageOverflow& overflow) {
       throw AuthoringError(Overflowed(test, prepared, overflow));
     }
+    // A photograph can be thousands of pixels wide; keep only what the page shows.
+    QImage& picture = prepared.Page.Picture;
+    if (!picture.isNull() && picture.size() != prepared.Layout.Picture.size()) {
+      picture = picture.scaled(prepared.Layout.Picture.size(), Qt::IgnoreAspectRatio,
+                               Qt::SmoothTransformation);
+    }
     test.Questions.push_back(std::move(prepared));
   }
   return test;
