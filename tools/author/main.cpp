@@ -24,10 +24,14 @@ int main(int argc, char** argv) {
               << font.family().toStdString() << "\n";
   }
   try {
-    WriteTestFromFile(argv[1], argv[2]);
     const std::filesystem::path folder(argv[2]);
+    const bool replacing = std::filesystem::exists(folder / "imagelib");
+    WriteTestFromFile(argv[1], folder);
     std::cout << "Готово: 40 картинок в " << (folder / "imagelib").string() << ", ответы в "
               << (folder / Utf8Path(AnswerSheetName)).string() << "\n";
+    if (replacing) {
+      std::cout << "Прежние картинки теперь в " << (folder / "imagelib.old").string() << "\n";
+    }
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\nНичего не записано.\n";
     return 1;
