@@ -15,6 +15,12 @@ void TApplication::Adopt(std::unique_ptr<TForm> form) {
   RunHandler([created] { created->DoCreate(); });
 }
 
+void TApplication::ReleaseForms() {
+  mainForm_ = nullptr;
+  while (!forms_.empty()) forms_.pop_back();
+  if (Application == this) Application = nullptr;
+}
+
 std::string TApplication::Title() const {
   return title_ ? *title_ : ProgramBaseName(ProgramFilePath());
 }

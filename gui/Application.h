@@ -51,6 +51,9 @@ class TApplication {
 
  private:
   void Adopt(std::unique_ptr<TForm> form);
+  // Destroys the forms, the last created first, and clears the application object; for the
+  // back end's destructor, while the platform still stands.
+  void ReleaseForms();
   // The back end's part: the path of the running program file, and the report box itself.
   std::string ProgramFilePath() const;
   void ShowReportBox(const std::string& caption, const std::string& text);

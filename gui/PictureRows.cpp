@@ -20,25 +20,16 @@ void WritePictureRows(const Picture& picture, PixelLayout layout, std::uint8_t* 
   for (int y = 0; y < size.Height; ++y) {
     const std::uint8_t* from = picture.Row(y);
     std::uint8_t* to = destination + static_cast<std::size_t>(y) * stride;
-    switch (layout) {
-      case PixelLayout::Rgb24:
-        std::memcpy(to, from, width * 3);
-        break;
-      case PixelLayout::Bgr24:
-        for (std::size_t x = 0; x < width; ++x, from += 3, to += 3) {
-          to[0] = from[2];
-          to[1] = from[1];
-          to[2] = from[0];
-        }
-        break;
-      case PixelLayout::Bgra32:
-        for (std::size_t x = 0; x < width; ++x, from += 3, to += 4) {
-          to[0] = from[2];
-          to[1] = from[1];
-          to[2] = from[0];
-          to[3] = 255;
-        }
-        break;
+    if (layout == PixelLayout::Rgb24) {
+      std::memcpy(to, from, width * 3);
+      continue;
+    }
+    const int step = BytesPerPixel(layout);
+    for (std::size_t x = 0; x < width; ++x, from += 3, to += step) {
+      to[0] = from[2];
+      to[1] = from[1];
+      to[2] = from[0];
+      if (step == 4) to[3] = 255;
     }
   }
 }

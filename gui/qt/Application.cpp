@@ -30,9 +30,7 @@ TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<Impl
 }
 
 TApplication::~TApplication() {
-  mainForm_ = nullptr;
-  while (!forms_.empty()) forms_.pop_back();
-  if (Application == this) Application = nullptr;
+  ReleaseForms();
 }
 
 // Style, palette and fonts are set up when the object is made, before any form exists.

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include "gui/Form.h"
 #include "gui/Timer.h"
 
 namespace TestInput {
+
+bool ShowAndActivate(TForm& form) {
+  form.Show();
+  return WaitUntilActive(form);
+}
 
 // An interval of 0 gives no timer events at all, so the shortest wait is 1 ms.
 RunLater::RunLater(TForm& owner, int milliseconds, std::function<void()> action)

@@ -68,28 +68,15 @@ void TypeText(TEdit& edit, const std::string& utf8) {
 }
 
 void PressKey(TForm& form, Key key) {
-  Qt::Key qtKey = Qt::Key_Tab;
-  switch (key) {
-    case Key::Tab:
-      qtKey = Qt::Key_Tab;
-      break;
-    case Key::ShiftTab:
-      qtKey = Qt::Key_Backtab;
-      break;
-    case Key::Return:
-      qtKey = Qt::Key_Return;
-      break;
-    case Key::KeypadEnter:
-      qtKey = Qt::Key_Enter;
-      break;
-    case Key::Escape:
-      qtKey = Qt::Key_Escape;
-      break;
-    case Key::Space:
-      qtKey = Qt::Key_Space;
-      break;
+  constexpr struct {
+    Key key;
+    Qt::Key qtKey;
+  } kKeys[] = {{Key::Tab, Qt::Key_Tab},       {Key::ShiftTab, Qt::Key_Backtab},
+               {Key::Return, Qt::Key_Return}, {Key::KeypadEnter, Qt::Key_Enter},
+               {Key::Escape, Qt::Key_Escape}, {Key::Space, Qt::Key_Space}};
+  for (const auto& entry : kKeys) {
+    if (entry.key == key) QTest::keyClick(KeyTarget(form), entry.qtKey);
   }
-  QTest::keyClick(KeyTarget(form), qtKey);
 }
 
 void PressAltLetter(TForm& form, char letter) {
@@ -126,11 +113,6 @@ void Wait(int milliseconds) {
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMilliseconds) {
   return QTest::qWaitFor(condition, timeoutMilliseconds);
-}
-
-bool ShowAndActivate(TForm& form) {
-  form.Show();
-  return WaitUntilActive(form);
 }
 
 bool WaitUntilActive(TForm& form, int timeoutMilliseconds) {
