@@ -172,6 +172,20 @@ INSTANTIATE_TEST_SUITE_P(
                                  Shapes(Shape::Square, 3, Fill::Empty),
                                  Shapes(Shape::Triangle, 3, Fill::Black)}),
                      "the most common value of every property"},
+        // Balanced, but every wrong option repeats a cell of the matrix.
+        ShortcutCase{"MatrixOnlyNewOption",
+                     MatrixWith({Shapes(Shape::Triangle, 3, Fill::Empty),
+                                 Shapes(Shape::Triangle, 2, Fill::Empty),
+                                 Shapes(Shape::Square, 3, Fill::Empty),
+                                 Shapes(Shape::Square, 2, Fill::Empty)}),
+                     "the only option that repeats no shown cell"},
+        // Balanced, but only the right option is made of forms and counts the cells show.
+        ShortcutCase{"MatrixOnlyFamiliarOption",
+                     MatrixWith({Shapes(Shape::Triangle, 3, Fill::Empty),
+                                 Shapes(Shape::Triangle, 4, Fill::Empty),
+                                 Shapes(Shape::Diamond, 3, Fill::Empty),
+                                 Shapes(Shape::Diamond, 4, Fill::Empty)}),
+                     "the only option made of what the cells show"},
         // The same, letter by letter: ЕПН is the majority of the options.
         ShortcutCase{"CodeOneLetterEach", CodeWith({"ЕПМ", "ЕПН", "ГПН", "ЕРН"}),
                      "the most common value of every property"},
@@ -197,10 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ShortcutCase>& info) { return std::string(info.param.name); });
 
 TEST(ShortcutCheck, PassesBalancedDistractors) {
-  // Over form and count each value is held by two options.
+  // Over form and count each value is held by two options; two options repeat no cell, two bring
+  // in a count no cell has.
   const Question matrix =
-      MatrixWith({Shapes(Shape::Triangle, 3, Fill::Empty), Shapes(Shape::Triangle, 2, Fill::Empty),
-                  Shapes(Shape::Square, 3, Fill::Empty), Shapes(Shape::Square, 2, Fill::Empty)});
+      MatrixWith({Shapes(Shape::Triangle, 3, Fill::Empty), Shapes(Shape::Triangle, 4, Fill::Empty),
+                  Shapes(Shape::Square, 3, Fill::Empty), Shapes(Shape::Square, 4, Fill::Empty)});
   ASSERT_TRUE(IsRightOption(matrix, 1));
   EXPECT_TRUE(ShortcutsToTheAnswer(matrix).empty());
   const Question turn =

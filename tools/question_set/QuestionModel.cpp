@@ -284,10 +284,12 @@ long long NextTerm(const SeriesRule& rule, std::span<const long long> before) {
       return last * rule.B + rule.C;
     case SeriesKind::AlternatingAdd:
       return last + (oddPlace ? rule.B : rule.C);
-    case SeriesKind::AlternatingAddMultiply:
-      return oddPlace ? last + rule.B : last * rule.C;
     case SeriesKind::InterleavedArithmetic:
       return n == 1 ? rule.C : before[before.size() - 2] + (oddPlace ? rule.D : rule.B);
+    case SeriesKind::SumOfThree:
+      if (n == 1) return rule.B;
+      if (n == 2) return rule.C;
+      return last + before[before.size() - 2] + before[before.size() - 3];
   }
   return 0;
 }
@@ -830,7 +832,41 @@ std::vector<Shortcut> SurfaceShortcuts(const Question& question) {
     }
   }
   if (options.size() != static_cast<std::size_t>(OptionCount)) return {};
-  return ShortcutsOver(options);
+  std::vector<Shortcut> shortcuts = ShortcutsOver(options);
+  const std::vector<Figure>* cells = nullptr;
+  if (const auto* matrix = BodyOf<FigureMatrix>(question)) cells = &matrix->Cells;
+  if (const auto* series = BodyOf<FigureSeries>(question)) cells = &series->Cells;
+  if (cells != nullptr) {
+    std::vector<std::set<int>> seen;
+    for (const Figure& cell : *cells) {
+      const std::vector<int> properties = FigureProperties(cell);
+      seen.resize(properties.size());
+      for (std::size_t i = 0; i < properties.size(); ++i) seen[i].insert(properties[i]);
+    }
+    std::vector<int> repeating, fresh, familiar, unfamiliar;
+    const std::vector<Figure> figures = OptionFigures(question);
+    for (int option = 1; option <= OptionCount; ++option) {
+      const Figure& figure = figures[static_cast<std::size_t>(option - 1)];
+      const bool repeats = std::find(cells->begin(), cells->end(), figure) != cells->end();
+      (repeats ? repeating : fresh).push_back(option);
+      const std::vector<int> properties = FigureProperties(figure);
+      bool known = true;
+      for (std::size_t i = 0; i < properties.size(); ++i) {
+        known = known && seen[i].contains(properties[i]);
+      }
+      (known ? familiar : unfamiliar).push_back(option);
+    }
+    // Leaving out the options that repeat a cell, or that bring in something no cell has,
+    // narrows the choice but picks nothing, unless it leaves one option or leaves out only one.
+    const auto only = [](const std::vector<int>& picks) {
+      return picks.size() == 1 ? picks : std::vector<int>{};
+    };
+    shortcuts.push_back({"the only option that repeats a shown cell", only(repeating)});
+    shortcuts.push_back({"the only option that repeats no shown cell", only(fresh)});
+    shortcuts.push_back({"the only option made of what the cells show", only(familiar)});
+    shortcuts.push_back({"the only option with something no cell shows", only(unfamiliar)});
+  }
+  return shortcuts;
 }
 
 std::vector<std::string> ShortcutsToTheAnswer(const Question& question) {

@@ -22,13 +22,13 @@ int LetterIndex(std::string_view letter);  // -1 when not a capital Russian lett
 // ---- Numbers ------------------------------------------------------------------------------------
 
 enum class SeriesKind {
-  Arithmetic,              // A, then + B
-  Geometric,               // A, then * B
-  GrowingStep,             // A, then + B, + (B + C), + (B + 2C)...
-  MultiplyAdd,             // A, then * B + C
-  AlternatingAdd,          // A, then + B and + C in turn
-  AlternatingAddMultiply,  // A, then + B and * C in turn
-  InterleavedArithmetic,   // A, C, then each term is the one two back + B (even places) or + D
+  Arithmetic,             // A, then + B
+  Geometric,              // A, then * B
+  GrowingStep,            // A, then + B, + (B + C), + (B + 2C)...
+  MultiplyAdd,            // A, then * B + C
+  AlternatingAdd,         // A, then + B and + C in turn
+  InterleavedArithmetic,  // A, C, then each term is the one two back + B (even places) or + D
+  SumOfThree,             // A, B, C, then each term is the sum of the three before
 };
 
 struct SeriesRule {
@@ -319,7 +319,9 @@ struct Shortcut {
   std::vector<int> Picks;  // option numbers
 };
 // For figure options and codes: the options built from each property's most common value, the
-// options agreeing most and least with the others, the options alone in some property.
+// options agreeing most and least with the others, the options alone in some property; for
+// matrices and series also the one option that repeats a shown cell, or the one that does not,
+// and the one option whose every property some cell shows, or the one with a property none does.
 std::vector<Shortcut> SurfaceShortcuts(const Question& question);
 // The shortcut names that would lead to the right option; empty when none does. For odd-one-out
 // items: the listed properties other than the rule that single out some option, or the rule when

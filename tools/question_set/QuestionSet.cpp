@@ -248,8 +248,8 @@ std::vector<Question> SampleQuestions() {
          {Trait::Count, Pattern(P::ByColumn, {1, 2, 3})}}};
     set.push_back(MatrixQuestion(
         5, 1, rule,
-        {Shapes(Shape::Triangle, 2, Fill::Empty), Shapes(Shape::Square, 3, Fill::Empty),
-         Shapes(Shape::Square, 2, Fill::Empty)}));
+        {Shapes(Shape::Triangle, 4, Fill::Empty), Shapes(Shape::Square, 3, Fill::Empty),
+         Shapes(Shape::Square, 4, Fill::Empty)}));
   }
   set.push_back(ClassificationQuestion(
       6, 1,
@@ -394,8 +394,7 @@ std::vector<Question> SampleQuestions() {
         37, 4, rule,
         {Box(right ^ (L::Top | L::Bottom), 7), Box(right ^ L::Top, 5), Box(right ^ L::Bottom, 5)}));
   }
-  set.push_back(
-      NumberSeriesQuestion(38, 4, Rule(K::AlternatingAddMultiply, 1, 2, 2), 6, {20, 34, 32}));
+  set.push_back(NumberSeriesQuestion(38, 4, Rule(K::SumOfThree, 1, 1, 2), 7, {37, 48, 35}));
   set.push_back(OrderingQuestion(
       39, 4, "Кто из пятерых средний по возрасту?",
       {{"Аня", "Ани"}, {"Боря", "Бори"}, {"Вера", "Веры"}, {"Гриша", "Гриши"}, {"Даша", "Даши"}},
