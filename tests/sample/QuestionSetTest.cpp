@@ -101,6 +101,15 @@ TEST_P(EachSampleQuestion, OffersNoShortcutToTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(Numbers1To40, EachSampleQuestion, testing::Range(1, QuestionCount + 1));
 
+TEST(SampleQuestionSet, RewardsNoFavouriteRankAmongTheNumbersOffered) {
+  for (const std::string& shortcut : SetShortcuts(Set())) ADD_FAILURE() << shortcut;
+  // The check itself: a set whose right numbers are all the middle ones is refused.
+  std::vector<Question> middling;
+  for (int number : {1, 19, 24, 35})
+    middling.push_back(Set().at(static_cast<std::size_t>(number - 1)));
+  EXPECT_FALSE(SetShortcuts(middling).empty());
+}
+
 // ---- The shortcut check itself, on items built the way the old set was -------------------------
 
 Figure Shapes(Shape form, int count, Fill paint) {

@@ -913,3 +913,38 @@ std::vector<std::string> ShortcutsToTheAnswer(const Question& question) {
   }
   return found;
 }
+
+std::vector<std::string> SetShortcuts(std::span<const Question> questions) {
+  std::array<std::vector<int>, OptionCount> byRank;
+  int numeric = 0;
+  for (const Question& question : questions) {
+    if (question.Kind != QuestionKind::NumberSeries &&
+        question.Kind != QuestionKind::NumberAnalogyKind &&
+        question.Kind != QuestionKind::WordProblem) {
+      continue;
+    }
+    std::vector<long long> values;
+    long long right = 0;
+    for (int option = 1; option <= OptionCount; ++option) {
+      values.push_back(std::stoll(OptionText(question, option)));
+      if (IsRightOption(question, option)) right = values.back();
+    }
+    std::sort(values.begin(), values.end());
+    const auto rank = std::find(values.begin(), values.end(), right) - values.begin();
+    byRank.at(static_cast<std::size_t>(rank)).push_back(question.Number);
+    ++numeric;
+  }
+  static const char* const ranks[] = {"the smallest", "the second smallest", "the second largest",
+                                      "the largest"};
+  std::vector<std::string> found;
+  for (std::size_t rank = 0; rank < byRank.size(); ++rank) {
+    if (3 * static_cast<int>(byRank[rank].size()) > numeric) {
+      std::string items;
+      for (int number : byRank[rank]) items += " " + std::to_string(number);
+      found.push_back(std::string(ranks[rank]) + " number offered is right in " +
+                      std::to_string(byRank[rank].size()) + " of " + std::to_string(numeric) +
+                      " items:" + items);
+    }
+  }
+  return found;
+}

@@ -327,3 +327,7 @@ std::vector<Shortcut> SurfaceShortcuts(const Question& question);
 // items: the listed properties other than the rule that single out some option, or the rule when
 // it does not single out the right one alone.
 std::vector<std::string> ShortcutsToTheAnswer(const Question& question);
+
+// Shortcuts over the whole set: for the items answered with a number, always taking the smallest,
+// the second, the third or the largest number offered must be right in at most a third of them.
+std::vector<std::string> SetShortcuts(std::span<const Question> questions);

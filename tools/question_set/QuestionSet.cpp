@@ -240,7 +240,7 @@ std::vector<Question> SampleQuestions() {
                                {Box(L::Frame, 5), Box(L::Frame, 7), Box(L::Frame, 3)}));
   set.push_back(WordAnalogyQuestion(3, 1, WordRelation::Opposite, "горячий", "тяжёлый",
                                     {"мягкий", "тёплый", "большой"}));
-  set.push_back(PuzzleQuestion(4, 1, Puzzle::ThoughtNumber, {4, 7, 25}, {7, 18, 9}));
+  set.push_back(PuzzleQuestion(4, 1, Puzzle::ThoughtNumber, {4, 7, 25}, {9, 18, 32}));
   {
     MatrixRule rule{
         Shapes(Shape::Circle, 1, Fill::Empty),
@@ -275,7 +275,7 @@ std::vector<Question> SampleQuestions() {
       12, 2,
       "Справа от фигуры поставили зеркало (оно показано линией). Как выглядит отражение фигуры?",
       PieceOf(Piece::Boot), true, 0, {{true, 2}, {false, 2}, {false, 0}}));
-  set.push_back(NumberSeriesQuestion(13, 2, Rule(K::GrowingStep, 2, 1, 1), 5, {16, 18, 20}));
+  set.push_back(NumberSeriesQuestion(13, 2, Rule(K::GrowingStep, 2, 1, 1), 5, {16, 15, 13}));
   set.push_back(
       OrderingQuestion(14, 2, "Кто из четверых младше всех?",
                        {{"Оля", "Оли"}, {"Катя", "Кати"}, {"Дима", "Димы"}, {"Миша", "Миши"}},
@@ -292,7 +292,7 @@ std::vector<Question> SampleQuestions() {
                         Box(right ^ (L::Upright | L::Left))}));
   }
   set.push_back(
-      NumberAnalogyQuestion(16, 2, {NumberTransform::Linear, 3, -1}, {2, 4, 7}, 5, {15, 13, 16}));
+      NumberAnalogyQuestion(16, 2, {NumberTransform::Linear, 3, -1}, {2, 4, 7}, 5, {15, 16, 19}));
   set.push_back(ClassificationQuestion(
       17, 2,
       {W("молоток", "инструмент", Gender::Masculine), W("пила", "инструмент", Gender::Feminine),
@@ -332,7 +332,7 @@ std::vector<Question> SampleQuestions() {
   }
   set.push_back(WordAnalogyQuestion(26, 3, WordRelation::ToolOfWorker, "игла", "кисть",
                                     {"краска", "холст", "картина"}));
-  set.push_back(NumberSeriesQuestion(27, 3, Rule(K::MultiplyAdd, 3, 2, -1), 5, {49, 66, 64}));
+  set.push_back(NumberSeriesQuestion(27, 3, Rule(K::MultiplyAdd, 3, 2, -1), 5, {49, 64, 63}));
   {
     MatrixRule rule{Box(L::Frame, 0, 0),
                     {{Trait::Dot, Pattern(P::Step, {0, 2, 5}, 3)},
@@ -394,7 +394,7 @@ std::vector<Question> SampleQuestions() {
         37, 4, rule,
         {Box(right ^ (L::Top | L::Bottom), 7), Box(right ^ L::Top, 5), Box(right ^ L::Bottom, 5)}));
   }
-  set.push_back(NumberSeriesQuestion(38, 4, Rule(K::SumOfThree, 1, 1, 2), 7, {37, 48, 35}));
+  set.push_back(NumberSeriesQuestion(38, 4, Rule(K::SumOfThree, 1, 1, 2), 7, {37, 35, 41}));
   set.push_back(OrderingQuestion(
       39, 4, "Кто из пятерых средний по возрасту?",
       {{"Аня", "Ани"}, {"Боря", "Бори"}, {"Вера", "Веры"}, {"Гриша", "Гриши"}, {"Даша", "Даши"}},

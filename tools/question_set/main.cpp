@@ -86,6 +86,9 @@ void Check(const std::vector<Question>& questions) {
       problems += "\n  " + number + " can be answered without solving it: " + shortcut;
     }
   }
+  for (const std::string& shortcut : SetShortcuts(questions)) {
+    problems += "\n  the set can be answered without solving it: " + shortcut;
+  }
   if (!problems.empty()) throw std::logic_error("the set is not fit to draw:" + problems);
 }
 
