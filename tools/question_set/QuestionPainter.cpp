@@ -446,7 +446,23 @@ void DrawStem(QPainter& painter, const std::vector<std::string>& stemLines, Stem
               int top, int bottom, int question) {
   if (stemLines.empty()) return;
   std::vector<QString> lines;
-  for (const std::string& line : stemLines) lines.push_back(WithNonBreakingSpaces(Q(line)));
+  for (const std::string& line : stemLines) {
+    // A list too long for one line at a comfortable size goes on two, broken at the middle comma.
+    const QString text = WithNonBreakingSpaces(Q(line));
+    const qsizetype middle = text.size() / 2;
+    qsizetype split = -1;
+    for (qsizetype at = text.indexOf(QStringLiteral(", ")); at >= 0;
+         at = text.indexOf(QStringLiteral(", "), at + 1)) {
+      if (split < 0 || std::abs(at - middle) < std::abs(split - middle)) split = at;
+    }
+    if (style == StemStyle::Centred && split >= 0 &&
+        QFontMetrics(Font(22)).horizontalAdvance(text) > InnerWidth) {
+      lines.push_back(text.left(split + 1));
+      lines.push_back(text.mid(split + 2));
+    } else {
+      lines.push_back(text);
+    }
+  }
   painter.setPen(Ink);
   if (style == StemStyle::Sentences) {
     for (int pixels = 20; pixels >= 15; --pixels) {

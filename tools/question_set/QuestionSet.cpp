@@ -343,8 +343,9 @@ std::vector<Question> SampleQuestions() {
   }
   set.push_back(ClassificationQuestion(
       29, 3,
-      {W("бегать", "движение", Gender::None), W("прыгать", "движение", Gender::None),
-       W("спать", "покой", Gender::None), W("плыть", "движение", Gender::None)},
+      {W("смелый", "смелость", Gender::Masculine), W("храбрый", "смелость", Gender::Masculine),
+       W("осторожный", "осмотрительность", Gender::Masculine),
+       W("отважный", "смелость", Gender::Masculine)},
       2));
   set.push_back(NumberAnalogyQuestion(30, 3, {NumberTransform::ProductNext, 1, 0}, {2, 3, 5}, 7,
                                       {49, 42, 63}));
