@@ -373,8 +373,9 @@ std::vector<Question> SampleQuestions() {
                                    T("водители", "водитель", "водителем")},
                                   {S{S::None, 1, 2}, S{S::Some, 0, 1}}, S{S::SomeNot, 0, 2},
                                   {S{S::None, 0, 2}, S{S::Some, 2, 0}, S{S::SomeNot, 1, 0}}));
-  set.push_back(SeriesQuestion(34, 4, Box(L::Frame, 4, 0), {{Trait::Hand, 3}, {Trait::Dot, -1}}, 4,
-                               {Box(L::Frame, 2, 4), Box(L::Frame, 0, 3), Box(L::Frame, 2, 3)}));
+  // The hand goes three places on, the dot one place back; the right one: dot 1, hand 4.
+  set.push_back(SeriesQuestion(34, 4, Box(L::Frame, 5, 0), {{Trait::Hand, 3}, {Trait::Dot, -1}}, 4,
+                               {Box(L::Frame, 3, 4), Box(L::Frame, 1, 5), Box(L::Frame, 3, 5)}));
   set.push_back(PuzzleQuestion(35, 4, Puzzle::Basket, {4, 12, 2}, {12, 4, 24}));
   set.push_back(ClassificationQuestion(36, 4,
                                        {W("секунда", "единица времени", Gender::Feminine),
