@@ -390,11 +390,13 @@ QRect ListTextArea(const QRect& box) {
                box.width() - BadgeSide - 10 - 10 - 10, box.height() - 12);
 }
 
-OptionLayout LayOutOptions(const std::array<QString, OptionCount>& options, int question) {
+OptionLayout LayOutOptions(const std::array<QString, OptionCount>& written, int question) {
+  std::array<QString, OptionCount> options;
+  std::transform(written.begin(), written.end(), options.begin(), WithNonBreakingSpaces);
   OptionLayout layout;
   const int boxWidth = (InnerWidth - TextOptionGap) / 2;
   const int gridTextWidth = GridTextArea(QRect(0, 0, boxWidth, TextOptionHeight)).width();
-  for (int pixels = 22; pixels >= 16; --pixels) {
+  for (int pixels = 22; pixels >= 18; --pixels) {
     const QFontMetrics metrics(Font(pixels));
     if (std::all_of(options.begin(), options.end(), [&](const QString& text) {
           return metrics.horizontalAdvance(text) <= gridTextWidth;
@@ -413,7 +415,7 @@ OptionLayout LayOutOptions(const std::array<QString, OptionCount>& options, int 
   // One under another: the largest size at which each wraps to at most two lines.
   layout.Grid = false;
   const int listTextWidth = ListTextArea(QRect(0, 0, InnerWidth, 100)).width();
-  for (int pixels = 18; pixels >= 14; --pixels) {
+  for (int pixels = 20; pixels >= 14; --pixels) {
     const QFont font = Font(pixels);
     const int lineHeight = QFontMetrics(font).lineSpacing();
     std::array<int, OptionCount> heights{};
@@ -596,12 +598,14 @@ void DrawTextOptions(QPainter& painter, const std::array<QString, OptionCount>& 
     painter.setFont(Font(layout.Pixels));
     painter.setPen(Ink);
     const QString text = WithNonBreakingSpaces(options[at]);
-    if (layout.Grid) {
-      painter.drawText(GridTextArea(box), Qt::AlignCenter, text);
-    } else {
-      painter.drawText(ListTextArea(box), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-                       text);
+    const QRect area = layout.Grid ? GridTextArea(box) : ListTextArea(box);
+    if (WrappedHeight(painter.font(), area.width(), text) > area.height() ||
+        !WrapsWithin(painter.font(), area.width(), text)) {
+      throw Overflow(question, "option " + std::to_string(option) + " does not fit its box");
     }
+    painter.drawText(
+        area, (layout.Grid ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextWordWrap,
+        text);
   }
 }
 
