@@ -323,9 +323,8 @@ struct Shortcut {
 // matrices and series also the one option that repeats a shown cell, or the one that does not,
 // and the one option whose every property some cell shows, or the one with a property none does.
 std::vector<Shortcut> SurfaceShortcuts(const Question& question);
-// The shortcut names that would lead to the right option; empty when none does. For odd-one-out
-// items: the listed properties other than the rule that single out some option, or the rule when
-// it does not single out the right one alone.
+// The shortcuts that would lead to the right option; empty when none does. For odd-one-out items:
+// the listed properties other than the rule that single out some option.
 std::vector<std::string> ShortcutsToTheAnswer(const Question& question);
 
 // Shortcuts over the whole set: for the items answered with a number, always taking the smallest,
