@@ -284,8 +284,9 @@ long long NextTerm(const SeriesRule& rule, std::span<const long long> before) {
       return last * rule.B + rule.C;
     case SeriesKind::AlternatingAdd:
       return last + (oddPlace ? rule.B : rule.C);
-    case SeriesKind::InterleavedArithmetic:
-      return n == 1 ? rule.C : before[before.size() - 2] + (oddPlace ? rule.D : rule.B);
+    case SeriesKind::InterleavedAddMultiply:
+      if (n == 1) return rule.C;
+      return oddPlace ? before[before.size() - 2] * rule.D : before[before.size() - 2] + rule.B;
     case SeriesKind::SumOfThree:
       if (n == 1) return rule.B;
       if (n == 2) return rule.C;

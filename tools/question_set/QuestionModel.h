@@ -22,13 +22,13 @@ int LetterIndex(std::string_view letter);  // -1 when not a capital Russian lett
 // ---- Numbers ------------------------------------------------------------------------------------
 
 enum class SeriesKind {
-  Arithmetic,             // A, then + B
-  Geometric,              // A, then * B
-  GrowingStep,            // A, then + B, + (B + C), + (B + 2C)...
-  MultiplyAdd,            // A, then * B + C
-  AlternatingAdd,         // A, then + B and + C in turn
-  InterleavedArithmetic,  // A, C, then each term is the one two back + B (even places) or + D
-  SumOfThree,             // A, B, C, then each term is the sum of the three before
+  Arithmetic,              // A, then + B
+  Geometric,               // A, then * B
+  GrowingStep,             // A, then + B, + (B + C), + (B + 2C)...
+  MultiplyAdd,             // A, then * B + C
+  AlternatingAdd,          // A, then + B and + C in turn
+  InterleavedAddMultiply,  // A, C, then each term is the one two back + B (even places) or * D
+  SumOfThree,              // A, B, C, then each term is the sum of the three before
 };
 
 struct SeriesRule {

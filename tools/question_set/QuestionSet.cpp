@@ -366,7 +366,7 @@ std::vector<Question> SampleQuestions() {
                         Box(right ^ (L::Level | L::Upright))}));
   }
   set.push_back(
-      NumberSeriesQuestion(32, 4, Rule(K::InterleavedArithmetic, 1, 2, 20, -3), 6, {11, 12, 9}));
+      NumberSeriesQuestion(32, 4, Rule(K::InterleavedAddMultiply, 1, 3, 2, 3), 8, {162, 16, 57}));
   set.push_back(SyllogismQuestion(33, 4,
                                   {T("почтальоны", "почтальон", "почтальоном"),
                                    T("велосипедисты", "велосипедист", "велосипедистом"),
