@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <cstdlib>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -27,15 +29,19 @@ constexpr int FigureNumbersTop = 378;
 constexpr int FigureOptionsTop = 400;
 constexpr int FigureOptionSide = 72;
 constexpr int NoteTop = 510;
+constexpr int LabelHeight = 24;  // the caption above the options and the room under it
+constexpr int BadgeSide = 28;
 
-constexpr int Cell = 72;        // one matrix cell, and one figure option
-constexpr int FigureSize = 24;  // one shape inside a cell, whatever the count
+constexpr int Cell = 72;         // one matrix cell, and one figure option
+constexpr int SampleSide = 104;  // the figure a turn or a mirror image starts from
 
 const QColor Ink(0x1a, 0x1a, 0x1a);
 const QColor Accent(0x1f, 0x4e, 0x8c);
 const QColor Frame(0x8a, 0x96, 0xa8);
 const QColor Muted(0x55, 0x5d, 0x68);
 const QColor GreyPaint(0xa0, 0xa0, 0xa0);
+const QColor PieceColour(0x9f, 0xb6, 0xd6);
+const QColor CellPaper(0xfb, 0xfc, 0xfe);
 
 class Overflow : public std::runtime_error {
  public:
@@ -55,28 +61,55 @@ QString Q(const std::string& text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// The largest size from `largest` down to `smallest` at which the text fits the width.
-QFont FittingFont(int question, const QString& text, int width, int largest, int smallest,
-                  bool bold = false) {
-  for (int pixels = largest; pixels >= smallest; --pixels) {
-    const QFont font = Font(pixels, bold);
-    if (QFontMetrics(font).horizontalAdvance(text) <= width) return font;
-  }
-  throw Overflow(question, "\"" + text.toStdString() + "\" is too wide");
+constexpr int WrapFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+int WrappedHeight(const QFont& font, int width, const QString& text) {
+  return QFontMetrics(font).boundingRect(QRect(0, 0, width, Height), WrapFlags, text).height();
 }
 
-// Draws wrapped text from the top of the rectangle and returns the height it took.
-int DrawWrapped(QPainter& painter, const QRect& area, const QString& text, int question) {
-  const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-  const QRect needed = painter.fontMetrics().boundingRect(area, flags, text);
-  if (needed.height() > area.height() || needed.width() > area.width()) {
-    throw Overflow(question, "the text does not fit: " + text.toStdString());
-  }
-  painter.drawText(area, flags, text);
-  return needed.height();
+bool WrapsWithin(const QFont& font, int width, const QString& text) {
+  return QFontMetrics(font).boundingRect(QRect(0, 0, width, Height), WrapFlags, text).width() <=
+         width;
 }
 
-void DrawShape(QPainter& painter, Shape form, Fill paint, QPointF centre) {
+void DrawBadge(QPainter& painter, const QRectF& circle, int option) {
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Accent);
+  painter.drawEllipse(circle);
+  painter.setPen(Qt::white);
+  painter.setFont(Font(15, true));
+  painter.drawText(circle, Qt::AlignCenter, QString::number(option));
+}
+
+// ---- Figures ------------------------------------------------------------------------------------
+
+// The geometry of a figure's box, in whole pixels so that upright and level strokes stay sharp.
+struct BoxGeometry {
+  int Left, Top, Right, Bottom, CentreX, CentreY;
+  double Scale;
+
+  explicit BoxGeometry(const QRect& box) {
+    const int inset = static_cast<int>(std::lround(box.width() * 0.2));
+    Left = box.left() + inset;
+    Top = box.top() + inset;
+    Right = box.left() + box.width() - inset;
+    Bottom = box.top() + box.height() - inset;
+    CentreX = (Left + Right) / 2;
+    CentreY = (Top + Bottom) / 2;
+    Scale = box.width() / double(Cell);
+  }
+
+  // The eight places clockwise from the top-left corner.
+  QPoint Place(int index) const {
+    static constexpr int xs[] = {0, 1, 2, 2, 2, 1, 0, 0};
+    static constexpr int ys[] = {0, 0, 0, 1, 2, 2, 2, 1};
+    const int xsAt[] = {Left, CentreX, Right};
+    const int ysAt[] = {Top, CentreY, Bottom};
+    return {xsAt[xs[index % 8]], ysAt[ys[index % 8]]};
+  }
+};
+
+void DrawShape(QPainter& painter, Shape form, Fill paint, QPointF centre, double r) {
   painter.setPen(QPen(Ink, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
   switch (paint) {
     case Fill::Empty:
@@ -89,14 +122,16 @@ void DrawShape(QPainter& painter, Shape form, Fill paint, QPointF centre) {
       painter.setBrush(Ink);
       break;
   }
-  const double r = FigureSize / 2.0;
   switch (form) {
     case Shape::Circle:
       painter.drawEllipse(centre, r, r);
       break;
-    case Shape::Square:
-      painter.drawRect(QRectF(centre.x() - r * 0.9, centre.y() - r * 0.9, r * 1.8, r * 1.8));
+    case Shape::Square: {
+      const double half = std::round(r * 0.9);
+      painter.drawRect(
+          QRectF(std::round(centre.x()) - half, std::round(centre.y()) - half, 2 * half, 2 * half));
       break;
+    }
     case Shape::Triangle:
       painter.drawPolygon(QPolygonF({QPointF(centre.x(), centre.y() - r),
                                      QPointF(centre.x() + r * 1.05, centre.y() + r * 0.85),
@@ -110,11 +145,15 @@ void DrawShape(QPainter& painter, Shape form, Fill paint, QPointF centre) {
   }
 }
 
-void DrawFigure(QPainter& painter, const Figure& figure, const QRectF& cell, int question) {
-  const QPointF c = cell.center();
-  const double d = FigureSize * 0.75;
+void DrawShapes(QPainter& painter, const Figure& figure, const QRect& box, int question) {
+  const BoxGeometry g(box);
+  const QPointF c(box.left() + box.width() / 2.0, box.top() + box.height() / 2.0);
+  const double r = 12 * g.Scale;
+  const double d = 18 * g.Scale;
   std::vector<QPointF> places;
   switch (figure.Count) {
+    case 0:
+      return;
     case 1:
       places = {c};
       break;
@@ -130,164 +169,494 @@ void DrawFigure(QPainter& painter, const Figure& figure, const QRectF& cell, int
     default:
       throw Overflow(question, "a cell can hold one to four shapes");
   }
-  for (const QPointF& place : places) DrawShape(painter, figure.Form, figure.Paint, place);
+  for (const QPointF& place : places) DrawShape(painter, figure.Form, figure.Paint, place, r);
 }
 
-void DrawBadge(QPainter& painter, const QRectF& circle, int option) {
+void DrawStrokes(QPainter& painter, int lines, const BoxGeometry& g) {
+  painter.setPen(QPen(Ink, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  const auto line = [&](int bit, QPoint from, QPoint to) {
+    if ((lines & bit) != 0) painter.drawLine(from, to);
+  };
+  const QPoint tl(g.Left, g.Top), tr(g.Right, g.Top), br(g.Right, g.Bottom), bl(g.Left, g.Bottom);
+  line(Stroke::Top, tl, tr);
+  line(Stroke::Right, tr, br);
+  line(Stroke::Bottom, bl, br);
+  line(Stroke::Left, tl, bl);
+  line(Stroke::Falling, tl, br);
+  line(Stroke::Rising, bl, tr);
+  line(Stroke::Upright, QPoint(g.CentreX, g.Top), QPoint(g.CentreX, g.Bottom));
+  line(Stroke::Level, QPoint(g.Left, g.CentreY), QPoint(g.Right, g.CentreY));
+}
+
+void DrawHand(QPainter& painter, int place, const BoxGeometry& g) {
+  const QPointF centre(g.CentreX, g.CentreY);
+  const QPointF end = centre + (QPointF(g.Place(place)) - centre) * 0.8;
+  painter.setPen(QPen(Accent, 3.5 * g.Scale, Qt::SolidLine, Qt::RoundCap));
+  painter.drawLine(centre, end);
   painter.setPen(Qt::NoPen);
   painter.setBrush(Accent);
-  painter.drawEllipse(circle);
-  painter.setPen(Qt::white);
-  painter.setFont(Font(15, true));
-  painter.drawText(circle, Qt::AlignCenter, QString::number(option));
+  painter.drawEllipse(centre, 3.5 * g.Scale, 3.5 * g.Scale);
+}
+
+void DrawDot(QPainter& painter, int place, const BoxGeometry& g) {
+  const double r = 5.5 * g.Scale;
+  painter.setPen(QPen(Qt::white, 1.5));
+  painter.setBrush(Ink);
+  painter.drawEllipse(QPointF(g.Place(place)), r, r);
+}
+
+// Unit squares of each piece, x to the right and y down, before any turn.
+std::vector<QPoint> PieceCells(Piece piece) {
+  switch (piece) {
+    case Piece::None:
+      break;
+    case Piece::Hook:
+      return {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {1, 2}};
+    case Piece::Boot:
+      return {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {1, 1}, {0, 3}};
+    case Piece::Flag:
+      return {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {0, 1}, {0, 2}, {0, 3}};
+  }
+  return {};
+}
+
+void DrawPiece(QPainter& painter, const Figure& figure, const QRect& box) {
+  std::vector<QPoint> cells = PieceCells(figure.Shown);
+  if (cells.empty()) return;
+  const auto extent = [&] {
+    int w = 0, h = 0;
+    for (const QPoint& c : cells) {
+      w = std::max(w, c.x() + 1);
+      h = std::max(h, c.y() + 1);
+    }
+    return QSize(w, h);
+  };
+  if (figure.Mirrored) {
+    const int w = extent().width();
+    for (QPoint& c : cells) c.setX(w - 1 - c.x());
+  }
+  for (int turn = 0; turn < figure.Turn; ++turn) {
+    const int h = extent().height();
+    for (QPoint& c : cells) c = QPoint(h - 1 - c.y(), c.x());
+  }
+  const QSize size = extent();
+  const int unit = static_cast<int>(box.width() * 0.62) / std::max(size.width(), size.height());
+  const int left = box.left() + (box.width() - size.width() * unit) / 2;
+  const int top = box.top() + (box.height() - size.height() * unit) / 2;
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  for (const QPoint& c : cells) {
+    const QRect square(left + c.x() * unit, top + c.y() * unit, unit, unit);
+    painter.fillRect(square, Ink);
+    painter.fillRect(square.adjusted(1, 1, -1, -1), PieceColour);
+  }
+  // The outline is drawn twice as thick as the seams between squares.
+  for (const QPoint& c : cells) {
+    const QRect square(left + c.x() * unit, top + c.y() * unit, unit, unit);
+    const auto has = [&](int dx, int dy) {
+      return std::find(cells.begin(), cells.end(), c + QPoint(dx, dy)) != cells.end();
+    };
+    if (!has(0, -1)) painter.fillRect(square.left(), square.top() - 1, unit, 2, Ink);
+    if (!has(0, 1)) painter.fillRect(square.left(), square.bottom(), unit, 2, Ink);
+    if (!has(-1, 0)) painter.fillRect(square.left() - 1, square.top(), 2, unit, Ink);
+    if (!has(1, 0)) painter.fillRect(square.right(), square.top(), 2, unit, Ink);
+  }
+  painter.setRenderHint(QPainter::Antialiasing, true);
+}
+
+void DrawFigure(QPainter& painter, const Figure& figure, const QRect& box, int question) {
+  const BoxGeometry g(box);
+  DrawStrokes(painter, figure.Lines, g);
+  DrawShapes(painter, figure, box, question);
+  DrawPiece(painter, figure, box);
+  if (figure.Hand >= 0) DrawHand(painter, figure.Hand, g);
+  if (figure.Dot >= 0) DrawDot(painter, figure.Dot, g);
+}
+
+void DrawCellBox(QPainter& painter, const QRect& box) {
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(Frame, 1));
+  painter.setBrush(CellPaper);
+  painter.drawRect(box.adjusted(0, 0, -1, -1));
+  painter.setRenderHint(QPainter::Antialiasing, true);
+}
+
+void DrawQuestionMark(QPainter& painter, const QRect& box) {
+  painter.setPen(Accent);
+  painter.setFont(Font(box.width() * 5 / 9, true));
+  painter.drawText(box, Qt::AlignCenter, QStringLiteral("?"));
 }
 
 void DrawMatrix(QPainter& painter, const FigureMatrix& matrix, int top, int bottom, int question) {
-  const int size = matrix.Rule.Size;
-  const int side = size * Cell;
+  const int side = MatrixSize * Cell;
   if (bottom - top < side) throw Overflow(question, "the matrix does not fit under the prompt");
   const int left = (Width - side) / 2;
   const int y0 = top + (bottom - top - side) / 2;
-  painter.setPen(QPen(Frame, 1.5));
-  painter.setBrush(QColor(0xfb, 0xfc, 0xfe));
-  painter.drawRect(QRectF(left, y0, side, side));
-  for (int i = 1; i < size; ++i) {
-    painter.drawLine(QPointF(left + i * Cell, y0), QPointF(left + i * Cell, y0 + side));
-    painter.drawLine(QPointF(left, y0 + i * Cell), QPointF(left + side, y0 + i * Cell));
-  }
-  for (std::size_t i = 0; i < matrix.Shown.size(); ++i) {
-    const int row = static_cast<int>(i) / size;
-    const int column = static_cast<int>(i) % size;
-    DrawFigure(painter, matrix.Shown[i], QRectF(left + column * Cell, y0 + row * Cell, Cell, Cell),
-               question);
-  }
-  painter.setPen(Accent);
-  painter.setFont(Font(40, true));
-  painter.drawText(QRectF(left + (size - 1) * Cell, y0 + (size - 1) * Cell, Cell, Cell),
-                   Qt::AlignCenter, QStringLiteral("?"));
-}
-
-// A list too long for one line at a comfortable size goes on two, broken at the middle comma.
-std::vector<std::string> Balanced(const std::vector<std::string>& lines) {
-  std::vector<std::string> balanced;
-  for (const std::string& line : lines) {
-    std::size_t split = std::string::npos;
-    for (std::size_t at = line.find(", "); at != std::string::npos; at = line.find(", ", at + 1)) {
-      if (split == std::string::npos ||
-          std::abs(2 * static_cast<long>(at) - static_cast<long>(line.size())) <
-              std::abs(2 * static_cast<long>(split) - static_cast<long>(line.size()))) {
-        split = at;
-      }
-    }
-    if (split == std::string::npos ||
-        QFontMetrics(Font(22)).horizontalAdvance(Q(line)) <= InnerWidth) {
-      balanced.push_back(line);
+  for (int i = 0; i < MatrixSize * MatrixSize; ++i) {
+    const QRect box(left + i % MatrixSize * Cell, y0 + i / MatrixSize * Cell, Cell + 1, Cell + 1);
+    DrawCellBox(painter, box);
+    if (i < static_cast<int>(matrix.Cells.size())) {
+      DrawFigure(painter, matrix.Cells[static_cast<std::size_t>(i)], box.adjusted(0, 0, -1, -1),
+                 question);
     } else {
-      balanced.push_back(line.substr(0, split + 1));
-      balanced.push_back(line.substr(split + 2));
+      DrawQuestionMark(painter, box);
     }
   }
-  return balanced;
 }
 
-void DrawStem(QPainter& painter, const std::vector<std::string>& stemLines, int top, int bottom,
-              int question) {
-  if (stemLines.empty()) return;
-  const std::vector<std::string> lines = Balanced(stemLines);
-  QFont font = Font(26);
-  for (const std::string& line : lines) {
-    const QFont fitting = FittingFont(question, Q(line), InnerWidth, 26, 16);
-    if (fitting.pixelSize() < font.pixelSize()) font = fitting;
+void DrawSeriesRow(QPainter& painter, const FigureSeries& series, int top, int bottom,
+                   int question) {
+  const int count = static_cast<int>(series.Cells.size()) + 1;
+  constexpr int gap = 8;
+  const int side = std::min(Cell, (InnerWidth - (count - 1) * gap) / count);
+  if (bottom - top < side) throw Overflow(question, "the series does not fit under the prompt");
+  const int left = (Width - count * side - (count - 1) * gap) / 2;
+  const int y = top + (bottom - top - side) / 2;
+  for (int i = 0; i < count; ++i) {
+    const QRect box(left + i * (side + gap), y, side, side);
+    DrawCellBox(painter, box);
+    if (i + 1 < count) {
+      DrawFigure(painter, series.Cells[static_cast<std::size_t>(i)], box, question);
+    } else {
+      DrawQuestionMark(painter, box);
+    }
   }
-  const int step = font.pixelSize() * 3 / 2;
+}
+
+void DrawSample(QPainter& painter, const FigureTransform& transform, int top, int bottom,
+                int question) {
+  if (bottom - top < SampleSide) throw Overflow(question, "the sample does not fit");
+  const int y = top + (bottom - top - SampleSide) / 2;
+  const int left = transform.Mirror ? Margin + 40 : (Width - SampleSide) / 2;
+  const QRect box(left, y, SampleSide, SampleSide);
+  DrawCellBox(painter, box);
+  DrawFigure(painter, transform.Sample, box, question);
+  if (transform.Mirror) {
+    // The mirror: a pane seen edge-on, hatched on its back.
+    const int x = box.right() + 24;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(x, y - 8, 4, SampleSide + 16, Accent);
+    painter.setPen(QPen(Accent, 1));
+    for (int hatch = y - 4; hatch < y + SampleSide + 8; hatch += 8) {
+      painter.drawLine(x + 4, hatch, x + 10, hatch - 6);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+  }
+}
+
+// Four figure options in a row under their numbers, or two by two when `side` allows only two.
+void DrawFigureOptions(QPainter& painter, const std::vector<Figure>& figures, int numbersTop,
+                       int question, int side = FigureOptionSide) {
+  const int perRow = side > FigureOptionSide ? 2 : OptionCount;
+  const int gap =
+      perRow == OptionCount ? (InnerWidth - OptionCount * side) / (OptionCount - 1) : 36;
+  const int left0 = (Width - perRow * side - (perRow - 1) * gap) / 2;
+  const int rowStep = side + FigureOptionsTop - FigureNumbersTop + 14;
+  for (int option = 1; option <= OptionCount; ++option) {
+    const int column = (option - 1) % perRow, row = (option - 1) / perRow;
+    const int badgeTop = numbersTop + row * rowStep;
+    const QRect box(left0 + column * (side + gap), badgeTop + FigureOptionsTop - FigureNumbersTop,
+                    side, side);
+    DrawBadge(painter, QRectF(box.center().x() - 10.5, badgeTop, 22, 22), option);
+    painter.setPen(QPen(Frame, 1.5));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(box).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
+    DrawFigure(painter, figures.at(static_cast<std::size_t>(option - 1)), box, question);
+  }
+}
+
+// ---- Text ---------------------------------------------------------------------------------------
+
+void DrawCaption(QPainter& painter, int top) {
+  painter.setPen(Muted);
+  painter.setFont(Font(14));
+  painter.drawText(QRect(Margin, top, InnerWidth, 20), Qt::AlignLeft | Qt::AlignTop,
+                   QStringLiteral("Варианты ответа:"));
+}
+
+struct OptionLayout {
+  bool Grid = true;
+  int Pixels = 22;
+  std::array<QRect, OptionCount> Boxes;
+  int Top = 0;  // of the caption
+};
+
+QRect GridTextArea(const QRect& box) {
+  return QRect(box.left() + 10 + BadgeSide + 6, box.top(), box.width() - BadgeSide - 26,
+               box.height());
+}
+
+QRect ListTextArea(const QRect& box) {
+  return QRect(box.left() + 10 + BadgeSide + 10, box.top() + 6,
+               box.width() - BadgeSide - 10 - 10 - 10, box.height() - 12);
+}
+
+OptionLayout LayOutOptions(const std::array<QString, OptionCount>& written, int question) {
+  std::array<QString, OptionCount> options;
+  std::transform(written.begin(), written.end(), options.begin(), WithNonBreakingSpaces);
+  OptionLayout layout;
+  const int boxWidth = (InnerWidth - TextOptionGap) / 2;
+  const int gridTextWidth = GridTextArea(QRect(0, 0, boxWidth, TextOptionHeight)).width();
+  for (int pixels = 22; pixels >= 18; --pixels) {
+    const QFontMetrics metrics(Font(pixels));
+    if (std::all_of(options.begin(), options.end(), [&](const QString& text) {
+          return metrics.horizontalAdvance(text) <= gridTextWidth;
+        })) {
+      layout.Pixels = pixels;
+      for (int i = 0; i < OptionCount; ++i) {
+        layout.Boxes[static_cast<std::size_t>(i)] =
+            QRect(Margin + i % 2 * (boxWidth + TextOptionGap),
+                  TextOptionsTop + i / 2 * (TextOptionHeight + TextOptionGap), boxWidth,
+                  TextOptionHeight);
+      }
+      layout.Top = OptionsLabelTop;
+      return layout;
+    }
+  }
+  // One under another: the largest size at which each wraps to at most two lines.
+  layout.Grid = false;
+  const int listTextWidth = ListTextArea(QRect(0, 0, InnerWidth, 100)).width();
+  for (int pixels = 20; pixels >= 14; --pixels) {
+    const QFont font = Font(pixels);
+    const int lineHeight = QFontMetrics(font).lineSpacing();
+    std::array<int, OptionCount> heights{};
+    bool fits = true;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+      heights[i] = WrappedHeight(font, listTextWidth, options[i]);
+      fits = fits && heights[i] <= 2 * lineHeight && WrapsWithin(font, listTextWidth, options[i]);
+    }
+    if (!fits) continue;
+    constexpr int gap = 8;
+    int bottom = NoteTop - 10;
+    for (int i = OptionCount - 1; i >= 0; --i) {
+      const int height = std::max(BadgeSide, heights[static_cast<std::size_t>(i)]) + 14;
+      layout.Boxes[static_cast<std::size_t>(i)] =
+          QRect(Margin, bottom - height, InnerWidth, height);
+      bottom -= height + gap;
+    }
+    layout.Pixels = pixels;
+    layout.Top = bottom + gap - LabelHeight;
+    return layout;
+  }
+  throw Overflow(question, "the options do not fit the page");
+}
+
+enum class StemStyle { Centred, Sentences };
+
+// Lines under the prompt: centred at the largest size at which the widest fits (series, pairs,
+// word lists), or statements one under another, wrapped, in the prompt's size or larger.
+void DrawStem(QPainter& painter, const std::vector<std::string>& stemLines, StemStyle style,
+              int top, int bottom, int question) {
+  if (stemLines.empty()) return;
+  std::vector<QString> lines;
+  for (const std::string& line : stemLines) {
+    // A list too long for one line at a comfortable size goes on two, broken at the middle comma.
+    const QString text = WithNonBreakingSpaces(Q(line));
+    const qsizetype middle = text.size() / 2;
+    qsizetype split = -1;
+    for (qsizetype at = text.indexOf(QStringLiteral(", ")); at >= 0;
+         at = text.indexOf(QStringLiteral(", "), at + 1)) {
+      if (split < 0 || std::abs(at - middle) < std::abs(split - middle)) split = at;
+    }
+    if (style == StemStyle::Centred && split >= 0 &&
+        QFontMetrics(Font(22)).horizontalAdvance(text) > InnerWidth) {
+      lines.push_back(text.left(split + 1));
+      lines.push_back(text.mid(split + 2));
+    } else {
+      lines.push_back(text);
+    }
+  }
+  painter.setPen(Ink);
+  if (style == StemStyle::Sentences) {
+    for (int pixels = 20; pixels >= 15; --pixels) {
+      const QFont font = Font(pixels);
+      const int gap = pixels / 2;
+      int needed = -gap;
+      for (const QString& line : lines) needed += WrappedHeight(font, InnerWidth - 16, line) + gap;
+      if (needed > bottom - top) continue;
+      painter.setFont(font);
+      int y = top + (bottom - top - needed) / 2;
+      for (const QString& line : lines) {
+        const int height = WrappedHeight(font, InnerWidth - 16, line);
+        painter.drawText(QRect(Margin + 8, y, InnerWidth - 16, height), WrapFlags, line);
+        y += height + gap;
+      }
+      return;
+    }
+    throw Overflow(question, "the statements do not fit");
+  }
+  int pixels = 26;
+  for (const QString& line : lines) {
+    while (pixels > 16 && QFontMetrics(Font(pixels)).horizontalAdvance(line) > InnerWidth) --pixels;
+    if (QFontMetrics(Font(pixels)).horizontalAdvance(line) > InnerWidth) {
+      throw Overflow(question, "\"" + line.toStdString() + "\" is too wide");
+    }
+  }
+  const int step = pixels * 3 / 2;
   const int needed = step * static_cast<int>(lines.size());
   if (needed > bottom - top) throw Overflow(question, "the question lines do not fit");
   int y = top + (bottom - top - needed) / 2;
-  painter.setFont(font);
-  painter.setPen(Ink);
-  for (const std::string& line : lines) {
-    painter.drawText(QRect(Margin, y, InnerWidth, step), Qt::AlignCenter, Q(line));
+  painter.setFont(Font(pixels));
+  for (const QString& line : lines) {
+    painter.drawText(QRect(Margin, y, InnerWidth, step), Qt::AlignCenter, line);
     y += step;
   }
 }
 
-void DrawTextOptions(QPainter& painter, const Question& question) {
-  const int boxWidth = (InnerWidth - TextOptionGap) / 2;
-  for (int option = 1; option <= OptionCount; ++option) {
-    const int column = (option - 1) % 2;
-    const int row = (option - 1) / 2;
-    const QRectF box(Margin + column * (boxWidth + TextOptionGap),
-                     TextOptionsTop + row * (TextOptionHeight + TextOptionGap), boxWidth,
-                     TextOptionHeight);
-    painter.setPen(QPen(Frame, 1.5));
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(box, 8, 8);
-    const double badge = 28;
-    DrawBadge(painter, QRectF(box.left() + 10, box.center().y() - badge / 2, badge, badge), option);
-    const QRectF textArea(box.left() + 10 + badge + 6, box.top(), box.width() - badge - 26,
-                          box.height());
-    const QString text = Q(OptionText(question, option));
-    painter.setFont(FittingFont(question.Number, text, int(textArea.width()), 22, 14));
+// A story is the whole question: it is set large and stands in the middle of the room it has.
+void DrawStory(QPainter& painter, const QString& story, int bottom, int question) {
+  for (int pixels = 24; pixels >= 16; --pixels) {
+    const QFont font = Font(pixels);
+    const int height = WrappedHeight(font, InnerWidth, story);
+    if (height > bottom - PromptTop || !WrapsWithin(font, InnerWidth, story)) continue;
+    painter.setFont(font);
     painter.setPen(Ink);
-    painter.drawText(textArea, Qt::AlignCenter, text);
+    const int top = PromptTop + (bottom - PromptTop - height) * 2 / 5;
+    painter.drawText(QRect(Margin, top, InnerWidth, height), WrapFlags, story);
+    return;
   }
+  throw Overflow(question, "the story does not fit");
 }
 
-void DrawFigureOptions(QPainter& painter, const FigureMatrix& matrix, int question) {
-  const int gap = (InnerWidth - OptionCount * FigureOptionSide) / (OptionCount - 1);
-  for (int option = 1; option <= OptionCount; ++option) {
-    const int left = Margin + (option - 1) * (FigureOptionSide + gap);
-    const QRectF box(left, FigureOptionsTop, FigureOptionSide, FigureOptionSide);
-    DrawBadge(painter, QRectF(box.center().x() - 11, FigureNumbersTop, 22, 22), option);
-    painter.setPen(QPen(Frame, 1.5));
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(box, 6, 6);
-    DrawFigure(painter, matrix.Options[static_cast<std::size_t>(option - 1)], box, question);
-  }
+StemStyle StyleOf(QuestionKind kind) {
+  return kind == QuestionKind::SyllogismKind || kind == QuestionKind::OrderingKind
+             ? StemStyle::Sentences
+             : StemStyle::Centred;
 }
 
 }  // namespace
 
-QImage DrawQuestion(const Question& question) {
+QString WithNonBreakingSpaces(const QString& text) {
+  static const QRegularExpression shortWord(
+      QStringLiteral("(^|[\\s\\x{00a0}(«„\"])(\\w{1,2}|\\d+) "),
+      QRegularExpression::UseUnicodePropertiesOption);
+  static const QRegularExpression beforeDash(QStringLiteral(" (—|–)"));
+  static const QRegularExpression particle(QStringLiteral(" (же|ли|бы)(?=\\W|$)"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+  QString result = text;
+  // Twice, because a match consumes the space a following short word would start from.
+  for (int pass = 0; pass < 2; ++pass) {
+    result.replace(shortWord, QStringLiteral("\\1\\2\u00a0"));
+  }
+  result.replace(beforeDash, QStringLiteral("\u00a0\\1"));
+  result.replace(particle, QStringLiteral("\u00a0\\1"));
+  return result;
+}
+
+QImage QuestionPage(int number) {
   QImage image(Width, Height, QImage::Format_RGB888);
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-
   painter.setPen(Accent);
   painter.setFont(Font(21, true));
   painter.drawText(QRect(Margin, 12, InnerWidth, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("Вопрос %1 из %2").arg(question.Number).arg(QuestionCount));
-  painter.setPen(QPen(Accent, 2));
-  painter.drawLine(Margin, 48, Width - Margin, 48);
-
-  painter.setPen(Ink);
-  // A story is the whole question, so it gets the room a series would take.
-  painter.setFont(Font(question.Kind == QuestionKind::ArithmeticPuzzle ? 19 : 17));
-  const int promptHeight = DrawWrapped(painter, QRect(Margin, PromptTop, InnerWidth, 200),
-                                       Q(question.Prompt), question.Number);
-  const int stemTop = PromptTop + promptHeight + 10;
-
-  const auto* matrix = std::get_if<FigureMatrix>(&question.Body);
-  painter.setPen(Muted);
-  painter.setFont(Font(14));
-  painter.drawText(QRect(Margin, OptionsLabelTop, InnerWidth, 20), Qt::AlignLeft | Qt::AlignTop,
-                   QStringLiteral("Варианты ответа:"));
-  if (matrix != nullptr) {
-    DrawMatrix(painter, *matrix, stemTop, OptionsLabelTop - 6, question.Number);
-    DrawFigureOptions(painter, *matrix, question.Number);
-  } else {
-    DrawStem(painter, StemLines(question), stemTop, OptionsLabelTop - 6, question.Number);
-    DrawTextOptions(painter, question);
-  }
-
+                   QStringLiteral("Вопрос %1 из %2").arg(number).arg(QuestionCount));
+  painter.fillRect(Margin, 47, InnerWidth, 2, Accent);
   painter.setPen(Muted);
   painter.setFont(Font(14));
   painter.drawText(QRect(Margin, NoteTop, InnerWidth, Height - NoteTop - 6),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                    QStringLiteral("Наберите номер выбранного ответа "
                                   "(1,\u00a02,\u00a03\u00a0или\u00a04) в\u00a0поле ответа."));
+  painter.end();
+  return image;
+}
+
+int DrawPrompt(QPainter& painter, const QString& prompt, int top, int pixels, int question) {
+  const QString text = WithNonBreakingSpaces(prompt);
+  const QFont font = Font(pixels);
+  const int height = WrappedHeight(font, InnerWidth, text);
+  if (!WrapsWithin(font, InnerWidth, text) || top + height > OptionsLabelTop) {
+    throw Overflow(question, "the text does not fit: " + prompt.toStdString());
+  }
+  painter.setFont(font);
+  painter.setPen(Ink);
+  painter.drawText(QRect(Margin, top, InnerWidth, height), WrapFlags, text);
+  return top + height;
+}
+
+int TextOptionsStart(const std::array<QString, OptionCount>& options, int question) {
+  return LayOutOptions(options, question).Top;
+}
+
+void DrawTextOptions(QPainter& painter, const std::array<QString, OptionCount>& options,
+                     int question) {
+  const OptionLayout layout = LayOutOptions(options, question);
+  DrawCaption(painter, layout.Top);
+  painter.setFont(Font(layout.Pixels));
+  for (int option = 1; option <= OptionCount; ++option) {
+    const auto at = static_cast<std::size_t>(option - 1);
+    const QRect& box = layout.Boxes[at];
+    painter.setPen(QPen(Frame, 1.5));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(box).adjusted(0.75, 0.75, -0.75, -0.75), 8, 8);
+    DrawBadge(
+        painter,
+        QRectF(box.left() + 10, box.center().y() + 0.5 - BadgeSide / 2.0, BadgeSide, BadgeSide),
+        option);
+    painter.setFont(Font(layout.Pixels));
+    painter.setPen(Ink);
+    const QString text = WithNonBreakingSpaces(options[at]);
+    const QRect area = layout.Grid ? GridTextArea(box) : ListTextArea(box);
+    if (WrappedHeight(painter.font(), area.width(), text) > area.height() ||
+        !WrapsWithin(painter.font(), area.width(), text)) {
+      throw Overflow(question, "option " + std::to_string(option) + " does not fit its box");
+    }
+    painter.drawText(
+        area, (layout.Grid ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextWordWrap,
+        text);
+  }
+}
+
+QImage DrawQuestion(const Question& question) {
+  QImage image = QuestionPage(question.Number);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  const int number = question.Number;
+  const QString prompt = Q(question.Prompt);
+
+  const std::vector<Figure> figures = OptionFigures(question);
+  if (!figures.empty()) {
+    const bool oddFigure = std::holds_alternative<OddFigure>(question.Body);
+    const int promptBottom = DrawPrompt(painter, prompt, PromptTop, 17, number);
+    if (oddFigure) {
+      // The options are the whole question, so they are drawn large in the middle of the page.
+      constexpr int side = 112;
+      const int height = 2 * (side + FigureOptionsTop - FigureNumbersTop) + 14;
+      const int numbersTop = promptBottom + LabelHeight + (NoteTop - promptBottom - height) / 2;
+      DrawCaption(painter, numbersTop - LabelHeight);
+      DrawFigureOptions(painter, figures, numbersTop, number, side);
+    } else {
+      const int top = promptBottom + 10, bottom = OptionsLabelTop - 8;
+      if (const auto* matrix = std::get_if<FigureMatrix>(&question.Body)) {
+        DrawMatrix(painter, *matrix, top, bottom, number);
+      } else if (const auto* series = std::get_if<FigureSeries>(&question.Body)) {
+        DrawSeriesRow(painter, *series, top, bottom, number);
+      } else if (const auto* transform = std::get_if<FigureTransform>(&question.Body)) {
+        DrawSample(painter, *transform, top, bottom, number);
+      }
+      DrawCaption(painter, OptionsLabelTop);
+      DrawFigureOptions(painter, figures, FigureNumbersTop, number);
+    }
+    painter.end();
+    return image;
+  }
+
+  std::array<QString, OptionCount> options;
+  for (int option = 1; option <= OptionCount; ++option) {
+    options[static_cast<std::size_t>(option - 1)] = Q(OptionText(question, option));
+  }
+  const int optionsTop = TextOptionsStart(options, number);
+  if (question.Kind == QuestionKind::WordProblem) {
+    DrawStory(painter, WithNonBreakingSpaces(prompt), optionsTop - 12, number);
+  } else {
+    const int promptBottom = DrawPrompt(painter, prompt, PromptTop, 17, number);
+    DrawStem(painter, StemLines(question), StyleOf(question.Kind), promptBottom + 10,
+             optionsTop - 8, number);
+  }
+  DrawTextOptions(painter, options, number);
   painter.end();
   return image;
 }
