@@ -114,7 +114,7 @@ TEST(AuthoredRoundTrip, EachRightAnswerIsDrawnWhereTheKeyExpectsIt) {
     ASSERT_EQ(picture.Natural(), QuestionBox);
 
     std::vector<int> ink;
-    for (const QRect& area : prepared.Layout.OptionTexts) ink.push_back(DarkPixels(picture, area));
+    for (const QRect& area : prepared.Layout.OptionAreas) ink.push_back(DarkPixels(picture, area));
     const auto inkiest = std::max_element(ink.begin(), ink.end()) - ink.begin() + 1;
     EXPECT_EQ(inkiest, Key(question)) << "ink per option: " << testing::PrintToString(ink);
     EXPECT_EQ(std::count(ink.begin(), ink.end(), 0), 0) << "an option box with no text in it";
@@ -122,7 +122,8 @@ TEST(AuthoredRoundTrip, EachRightAnswerIsDrawnWhereTheKeyExpectsIt) {
     std::vector<std::string> others;
     for (int position = 1; position <= OptionCount; ++position) {
       if (position != Key(question)) {
-        others.push_back(prepared.Page.Options[static_cast<std::size_t>(position - 1)]);
+        others.push_back(
+            prepared.Page.Options[static_cast<std::size_t>(position - 1)].toStdString());
       }
     }
     EXPECT_EQ(others, LightWrong);
@@ -163,11 +164,11 @@ TEST(AuthoredRoundTrip, SampleItemsWrittenAsTextAreDrawnAsTheSampleDrawsThem) {
     const Question& question = sample[static_cast<std::size_t>(number - 1)];
     const PreparedQuestion& prepared = test.Questions[static_cast<std::size_t>(number - 1)];
     for (int option = 1; option <= OptionCount; ++option) {
-      EXPECT_EQ(prepared.Page.Options[static_cast<std::size_t>(option - 1)],
+      EXPECT_EQ(prepared.Page.Options[static_cast<std::size_t>(option - 1)].toStdString(),
                 OptionText(question, option))
           << "option " << option;
     }
-    EXPECT_TRUE(DrawTextQuestion(prepared.Page, prepared.Layout) == DrawQuestion(question))
+    EXPECT_TRUE(DrawTextPage(prepared.Page, prepared.Layout) == DrawQuestion(question))
         << "the authored page differs from the sample's";
   }
 }
@@ -267,7 +268,8 @@ TEST_P(BadInputs, AreRefusedWithFileAndLineAndNothingIsWritten) {
   EXPECT_EQ(Listing(work), before);
 }
 
-const std::string Fits = " не помещается на страницу 350 × 560 даже шрифтом 14 пикселей";
+// A prompt with nothing under it is a story, set no smaller than 16 pixels.
+const std::string StoryFits = " не помещается на страницу 350 × 560 даже шрифтом 16 пикселей";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadInputs,
@@ -314,18 +316,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"PictureAfterTheOptions", Question3, Question3 + "картинка: а.png\n", 18,
                  "картинку указывают до вариантов ответа"},
         BadInput{"PromptTooLong", "3. Вопрос 3\n", "3. " + Words(400) + "\n", 13,
-                 "текст вопроса 3" + Fits},
+                 "текст вопроса 3" + StoryFits},
         BadInput{"DisplayLineTooWide", "3. Вопрос 3\n",
                  "3. Вопрос 3\n\nкрупно, " + Words(12) + "\n", 15,
                  "крупная строка (после пустой строки) не помещается в ширину страницы даже "
-                 "шрифтом 14 пикселей: сократите её или уберите пустую строку перед ней"},
+                 "шрифтом 16 пикселей: сократите её или уберите пустую строку перед ней"},
         BadInput{"WordTooWide", "3. Вопрос 3\n", "3. Вопрос 3\n" + LongWord + "\n", 14,
-                 "слово этой строки не помещается в ширину страницы даже шрифтом 14 пикселей"},
-        // Written third, shown second: question 3's key puts the right option fourth.
-        BadInput{"OptionTooWide", "- второй\n- третий\n\n4.",
-                 "- второйвторойвторой\n- третий\n\n4.", 16,
-                 "вариант «второйвторойвторой» не помещается в свою рамку даже шрифтом 14 "
-                 "пикселей"}),
+                 "слово этой строки не помещается в ширину страницы даже шрифтом 16 пикселей"},
+        // Written third, shown second: question 3's key puts the right option fourth. Too wide
+        // for a half-width box, it would still fit across the page; this word does not.
+        BadInput{"OptionTooWide", "- второй\n- третий\n\n4.", "- " + LongWord + "\n- третий\n\n4.",
+                 16,
+                 "вариант «" + LongWord + "» не помещается в свою рамку даже шрифтом 14 пикселей"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.Name); });
 
 }  // namespace

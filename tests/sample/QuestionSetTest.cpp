@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -32,15 +33,26 @@ std::vector<std::pair<int, const Body*>> BodiesOf() {
   return bodies;
 }
 
-TEST(SampleQuestionSet, HoldsFortyQuestionsInOrderWithEveryKind) {
+// A third of the set in each part, every part in every band, the bands in order of the numbers.
+TEST(SampleQuestionSet, FollowsTheBlueprint) {
   ASSERT_EQ(Set().size(), static_cast<std::size_t>(QuestionCount));
-  std::set<QuestionKind> kinds;
+  std::map<Section, int> perSection;
+  std::map<std::pair<Section, int>, int> perBand;
   for (std::size_t i = 0; i < Set().size(); ++i) {
-    EXPECT_EQ(Set()[i].Number, static_cast<int>(i) + 1);
-    EXPECT_FALSE(Set()[i].Prompt.empty());
-    kinds.insert(Set()[i].Kind);
+    const Question& question = Set()[i];
+    EXPECT_EQ(question.Number, static_cast<int>(i) + 1);
+    EXPECT_FALSE(question.Prompt.empty());
+    EXPECT_EQ(question.Band, static_cast<int>(i) / 10 + 1) << "question " << question.Number;
+    ++perSection[SectionOf(question.Kind)];
+    ++perBand[{SectionOf(question.Kind), question.Band}];
   }
-  EXPECT_EQ(kinds.size(), 6u);
+  for (Section section : {Section::FiguralSpatial, Section::Numeric, Section::VerbalLogical}) {
+    EXPECT_GE(perSection[section], 13) << SectionName(section);
+    EXPECT_LE(perSection[section], 14) << SectionName(section);
+    for (int band = 1; band <= 4; ++band) {
+      EXPECT_GE((perBand[{section, band}]), 3) << SectionName(section) << ", band " << band;
+    }
+  }
 }
 
 class EachSampleQuestion : public testing::TestWithParam<int> {
@@ -57,10 +69,12 @@ TEST_P(EachSampleQuestion, HasExactlyOneRightOptionWhereTheKeyExpectsIt) {
 }
 
 TEST_P(EachSampleQuestion, ShowsFourDifferentOptions) {
-  if (const auto* matrix = std::get_if<FigureMatrix>(&Current().Body)) {
-    for (std::size_t i = 0; i < matrix->Options.size(); ++i) {
-      for (std::size_t j = i + 1; j < matrix->Options.size(); ++j) {
-        EXPECT_FALSE(matrix->Options[i] == matrix->Options[j]) << i + 1 << " and " << j + 1;
+  const std::vector<Figure> figures = OptionFigures(Current());
+  if (!figures.empty()) {
+    ASSERT_EQ(figures.size(), static_cast<std::size_t>(OptionCount));
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+      for (std::size_t j = i + 1; j < figures.size(); ++j) {
+        EXPECT_FALSE(figures[i] == figures[j]) << i + 1 << " and " << j + 1;
       }
     }
     return;
@@ -74,7 +88,153 @@ TEST_P(EachSampleQuestion, ShowsFourDifferentOptions) {
   EXPECT_EQ(texts.size(), static_cast<std::size_t>(OptionCount));
 }
 
+// Figure items and codes are judged on what the options look like; odd-one-out items on the
+// properties they list.
+TEST_P(EachSampleQuestion, OffersNoShortcutToTheAnswer) {
+  const QuestionKind kind = Current().Kind;
+  if (kind == QuestionKind::FigureMatrixKind || kind == QuestionKind::FigureSeriesKind ||
+      kind == QuestionKind::RotationMirror || kind == QuestionKind::Cipher) {
+    EXPECT_FALSE(SurfaceShortcuts(Current()).empty());
+  }
+  for (const std::string& shortcut : ShortcutsToTheAnswer(Current())) ADD_FAILURE() << shortcut;
+}
+
 INSTANTIATE_TEST_SUITE_P(Numbers1To40, EachSampleQuestion, testing::Range(1, QuestionCount + 1));
+
+TEST(SampleQuestionSet, RewardsNoFavouriteRankAmongTheNumbersOffered) {
+  for (const std::string& shortcut : SetShortcuts(Set())) ADD_FAILURE() << shortcut;
+  // The check itself: a set whose right numbers are all the middle ones is refused.
+  std::vector<Question> middling;
+  for (int number : {1, 19, 24, 35})
+    middling.push_back(Set().at(static_cast<std::size_t>(number - 1)));
+  EXPECT_FALSE(SetShortcuts(middling).empty());
+}
+
+// ---- The shortcut check itself, on items built the way the old set was -------------------------
+
+Figure Shapes(Shape form, int count, Fill paint) {
+  Figure figure;
+  figure.Form = form;
+  figure.Count = count;
+  figure.Paint = paint;
+  return figure;
+}
+
+Figure PieceAt(int turn, bool mirrored) {
+  Figure figure;
+  figure.Shown = Piece::Hook;
+  figure.Turn = turn;
+  figure.Mirrored = mirrored;
+  return figure;
+}
+
+Question MatrixWith(const std::array<Figure, OptionCount>& options) {
+  AttributePattern forms{AttributePattern::ByRow, {0, 1, 2}};
+  AttributePattern counts{AttributePattern::ByColumn, {1, 2, 3}};
+  FigureMatrix matrix{
+      {Shapes(Shape::Circle, 1, Fill::Empty), {{Trait::Form, forms}, {Trait::Count, counts}}},
+      {},
+      options};
+  for (int cell = 0; cell + 1 < MatrixSize * MatrixSize; ++cell) {
+    matrix.Cells.push_back(FigureAt(matrix.Rule, cell / MatrixSize, cell % MatrixSize));
+  }
+  return {1, QuestionKind::FigureMatrixKind, 1, "?", matrix};
+}
+
+Question CodeWith(const std::array<std::string, OptionCount>& options) {
+  return {1, QuestionKind::Cipher, 1, "?",
+          WordAnalogy{{WordRelation::Code, 1, false}, {"КОТ", "ЛПУ"}, "ДОМ", options}};
+}
+
+Question TurnWith(const std::array<Figure, OptionCount>& options) {
+  return {1, QuestionKind::RotationMirror, 1, "?",
+          FigureTransform{PieceAt(0, false), false, 1, options}};
+}
+
+Question WordsWith(const std::array<Word, OptionCount>& words) {
+  return {1, QuestionKind::Classification, 1, "?", OddWord{words}};
+}
+
+struct ShortcutCase {
+  const char* name;
+  Question question;
+  const char* expected;  // the start of a shortcut the check must name
+};
+
+class ShortcutCheck : public testing::TestWithParam<ShortcutCase> {};
+
+TEST_P(ShortcutCheck, NamesTheShortcut) {
+  const std::vector<std::string> found = ShortcutsToTheAnswer(GetParam().question);
+  EXPECT_TRUE(std::any_of(
+      found.begin(), found.end(),
+      [](const std::string& shortcut) { return shortcut.starts_with(GetParam().expected); }))
+      << "found " << found.size() << " shortcuts";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FlawedItems, ShortcutCheck,
+    testing::Values(
+        // Each wrong option differs from the right one (3 triangles) in one property only.
+        ShortcutCase{"MatrixOneChangeEach",
+                     MatrixWith({Shapes(Shape::Triangle, 3, Fill::Empty),
+                                 Shapes(Shape::Triangle, 2, Fill::Empty),
+                                 Shapes(Shape::Square, 3, Fill::Empty),
+                                 Shapes(Shape::Triangle, 3, Fill::Black)}),
+                     "the most common value of every property"},
+        // Balanced, but every wrong option repeats a cell of the matrix.
+        ShortcutCase{"MatrixOnlyNewOption",
+                     MatrixWith({Shapes(Shape::Triangle, 3, Fill::Empty),
+                                 Shapes(Shape::Triangle, 2, Fill::Empty),
+                                 Shapes(Shape::Square, 3, Fill::Empty),
+                                 Shapes(Shape::Square, 2, Fill::Empty)}),
+                     "the only option that repeats no shown cell"},
+        // Balanced, but only the right option is made of forms and counts the cells show.
+        ShortcutCase{"MatrixOnlyFamiliarOption",
+                     MatrixWith({Shapes(Shape::Triangle, 3, Fill::Empty),
+                                 Shapes(Shape::Triangle, 4, Fill::Empty),
+                                 Shapes(Shape::Diamond, 3, Fill::Empty),
+                                 Shapes(Shape::Diamond, 4, Fill::Empty)}),
+                     "the only option made of what the cells show"},
+        // The same, letter by letter: ЕПН is the majority of the options.
+        ShortcutCase{"CodeOneLetterEach", CodeWith({"ЕПМ", "ЕПН", "ГПН", "ЕРН"}),
+                     "the most common value of every property"},
+        // The only piece not mirrored is the right one, whatever the turn.
+        ShortcutCase{
+            "TurnOnlyOneUnmirrored",
+            TurnWith({PieceAt(1, false), PieceAt(1, true), PieceAt(2, true), PieceAt(3, true)}),
+            "the option alone in some property"},
+        // The vegetable is also the only feminine word: two rules single out options.
+        ShortcutCase{"WordsSecondRule",
+                     WordsWith({Word{"яблоко", "фрукт", Gender::Neuter},
+                                Word{"груша", "фрукт", Gender::Feminine},
+                                Word{"слива", "фрукт", Gender::Feminine},
+                                Word{"морковь", "овощ", Gender::Feminine}}),
+                     "gender singles out option 1"},
+        // Three words of two syllables and one of one: the length points at the answer too.
+        ShortcutCase{"WordsSyllables",
+                     WordsWith({Word{"бегать", "движение", Gender::None},
+                                Word{"прыгать", "движение", Gender::None},
+                                Word{"спать", "покой", Gender::None},
+                                Word{"плавать", "движение", Gender::None}}),
+                     "syllables singles out option 3"}),
+    [](const testing::TestParamInfo<ShortcutCase>& info) { return std::string(info.param.name); });
+
+TEST(ShortcutCheck, PassesBalancedDistractors) {
+  // Over form and count each value is held by two options; two options repeat no cell, two bring
+  // in a count no cell has.
+  const Question matrix =
+      MatrixWith({Shapes(Shape::Triangle, 3, Fill::Empty), Shapes(Shape::Triangle, 4, Fill::Empty),
+                  Shapes(Shape::Square, 3, Fill::Empty), Shapes(Shape::Square, 4, Fill::Empty)});
+  ASSERT_TRUE(IsRightOption(matrix, 1));
+  EXPECT_TRUE(ShortcutsToTheAnswer(matrix).empty());
+  const Question turn =
+      TurnWith({PieceAt(1, false), PieceAt(3, false), PieceAt(1, true), PieceAt(3, true)});
+  ASSERT_TRUE(IsRightOption(turn, 1));
+  EXPECT_TRUE(ShortcutsToTheAnswer(turn).empty());
+}
+
+// ---- Rules and their distractors
+// -----------------------------------------------------------------
 
 // A test-taker may see a simpler rule than the one the question was built on; none of those may
 // lead to a wrong option.
@@ -113,7 +273,6 @@ std::optional<long long> SimplerRulePredicts(const std::vector<long long>& terms
 
 TEST(SampleNumberSeries, NoSimplerRuleLeadsToAWrongOption) {
   for (const auto& [number, series] : BodiesOf<Series>()) {
-    if (series->Letters) continue;
     for (int family = 0; family < 4; ++family) {
       const std::optional<long long> predicted = SimplerRulePredicts(series->Shown, family);
       if (!predicted) continue;
@@ -127,32 +286,22 @@ TEST(SampleNumberSeries, NoSimplerRuleLeadsToAWrongOption) {
 }
 
 // With Ё or without it the alphabet has 33 or 32 letters; an answer must not depend on which one
-// the test-taker learnt, so no rule step may land on Ё or jump over it.
-bool StepAvoidsYo(long long from, long long to) {
-  return std::max(from, to) < YoIndex || std::min(from, to) > YoIndex;
-}
-
-TEST(SampleLetterQuestions, NoStepLandsOnOrJumpsOverYo) {
-  for (const auto& [number, series] : BodiesOf<Series>()) {
-    if (!series->Letters) continue;
-    std::vector<long long> terms = series->Shown;
-    terms.push_back(series->Options[static_cast<std::size_t>(KeyOption(number) - 1)]);
-    const bool interleaved = series->Rule.Kind == SeriesKind::InterleavedArithmetic ||
-                             series->Rule.Kind == SeriesKind::InterleavedGeometric;
-    const std::size_t lag = interleaved ? 2 : 1;
-    for (std::size_t i = lag; i < terms.size(); ++i) {
-      EXPECT_TRUE(StepAvoidsYo(terms[i - lag], terms[i]))
-          << "question " << number << ", term " << i + 1;
-    }
-  }
+// the test-taker learnt, so no letter of a code may land on Ё or jump over it.
+TEST(SampleCodes, NoLetterLandsOnOrJumpsOverYo) {
+  const auto avoidsYo = [](int from, int to) {
+    return std::max(from, to) < YoIndex || std::min(from, to) > YoIndex;
+  };
   for (const auto& [number, analogy] : BodiesOf<WordAnalogy>()) {
-    if (analogy->Relation != WordRelation::LetterShift) continue;
+    if (analogy->Rule.Is != WordRelation::Code) continue;
     const std::string right = analogy->Options[static_cast<std::size_t>(KeyOption(number) - 1)];
     for (const auto& [plain, coded] :
          {analogy->Example, std::pair<std::string, std::string>{analogy->Query, right}}) {
       ASSERT_EQ(plain.size(), coded.size());
-      for (std::size_t i = 0; i < plain.size(); i += 2) {  // two bytes a capital letter
-        EXPECT_TRUE(StepAvoidsYo(LetterIndex(plain.substr(i, 2)), LetterIndex(coded.substr(i, 2))))
+      const std::size_t letters = plain.size() / 2;  // two bytes a capital letter
+      for (std::size_t i = 0; i < letters; ++i) {
+        const std::size_t source = analogy->Rule.Reverse ? letters - 1 - i : i;
+        EXPECT_TRUE(
+            avoidsYo(LetterIndex(plain.substr(2 * source, 2)), LetterIndex(coded.substr(2 * i, 2))))
             << "question " << number << ", " << plain;
       }
     }
@@ -210,20 +359,26 @@ TEST(SampleNumberAnalogies, NoStraightLineThroughTheExamplesLeadsToAWrongOption)
 // test-taker could read another way.
 TEST(SampleFigureMatrices, ChangingAnyShownCellBreaksTheRule) {
   for (const auto& [number, matrix] : BodiesOf<FigureMatrix>()) {
-    std::vector<Figure> grid = matrix->Shown;
+    std::vector<Figure> grid = matrix->Cells;
     grid.push_back(matrix->Options[static_cast<std::size_t>(KeyOption(number) - 1)]);
     ASSERT_TRUE(Obeys(matrix->Rule, grid)) << "question " << number;
     for (std::size_t cell = 0; cell + 1 < grid.size(); ++cell) {
       const Figure original = grid[cell];
       std::vector<Figure> changes;
-      for (int form = 0; form < 4; ++form)
-        changes.push_back({Shape(form), original.Count, original.Paint});
-      for (int count = 1; count <= 4; ++count)
-        changes.push_back({original.Form, count, original.Paint});
-      for (int paint = 0; paint < 3; ++paint)
-        changes.push_back({original.Form, original.Count, Fill(paint)});
+      const auto change = [&](Trait trait, int value) {
+        Figure changed = original;
+        SetTrait(changed, trait, value);
+        if (!(changed == original)) changes.push_back(changed);
+      };
+      for (int value = 0; value < 4; ++value) change(Trait::Form, value);
+      for (int value = 0; value <= 4; ++value) change(Trait::Count, value);
+      for (int value = 0; value < 3; ++value) change(Trait::Paint, value);
+      for (int bit = 0; bit < Stroke::Count; ++bit) change(Trait::Lines, original.Lines ^ 1 << bit);
+      for (int value = -1; value < 8; ++value) change(Trait::Dot, value);
+      for (int value = -1; value < 8; ++value) change(Trait::Hand, value);
+      for (int value = 0; value < 4; ++value) change(Trait::Turn, value);
+      change(Trait::Mirrored, original.Mirrored ? 0 : 1);
       for (const Figure& changed : changes) {
-        if (changed == original) continue;
         grid[cell] = changed;
         EXPECT_FALSE(Obeys(matrix->Rule, grid)) << "question " << number << ", cell " << cell;
       }
@@ -241,16 +396,77 @@ TEST(SamplePuzzles, TellTheNumbersTheAnswerIsWorkedOutFrom) {
          match != std::sregex_iterator(); ++match) {
       told.insert(std::stoll(match->str()));
     }
-    for (long long value : puzzle->P) {
-      // A factor of one goes without saying ("added 5" rather than "multiplied by 1").
-      if (value != 0 && value != 1) {
-        EXPECT_TRUE(told.contains(value)) << "question " << number;
-      }
-    }
+    for (long long value : puzzle->P) EXPECT_TRUE(told.contains(value)) << "question " << number;
     for (long long value : told) {
       EXPECT_NE(std::find(puzzle->P.begin(), puzzle->P.end(), value), puzzle->P.end())
           << "question " << number << " tells " << value;
     }
+    EXPECT_EQ(Solve(*puzzle) > 0 && Fits(*puzzle, Solve(*puzzle)), true) << "question " << number;
+  }
+}
+
+// ---- The logic under the items ------------------------------------------------------------------
+
+struct SyllogismCase {
+  const char* name;
+  std::array<Statement, 2> premises;
+  Statement conclusion;
+  bool follows;
+};
+
+class SyllogismLogic : public testing::TestWithParam<SyllogismCase> {};
+
+TEST_P(SyllogismLogic, DecidesWhatFollows) {
+  using S = Statement;
+  Syllogism syllogism{{}, GetParam().premises, {S{}, S{}, S{}, S{}}};
+  EXPECT_EQ(Follows(syllogism, GetParam().conclusion), GetParam().follows);
+}
+
+using S = Statement;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SyllogismLogic,
+    testing::Values(
+        SyllogismCase{"AllAllGivesAll", {S{S::All, 0, 1}, S{S::All, 1, 2}}, S{S::All, 0, 2}, true},
+        SyllogismCase{
+            "AllDoesNotTurnAround", {S{S::All, 0, 1}, S{S::All, 1, 2}}, S{S::All, 2, 0}, false},
+        // Groups are never empty, so "all A are B" gives "some B are A".
+        SyllogismCase{"AllGivesSomeTurnedAround",
+                      {S{S::All, 0, 1}, S{S::Some, 1, 2}},
+                      S{S::Some, 1, 0},
+                      true},
+        SyllogismCase{"SomeOfTheMiddleIsNotEnough",
+                      {S{S::All, 0, 1}, S{S::Some, 1, 2}},
+                      S{S::Some, 0, 2},
+                      false},
+        SyllogismCase{"NoneAndSomeGiveSomeNot",
+                      {S{S::None, 1, 2}, S{S::Some, 0, 1}},
+                      S{S::SomeNot, 0, 2},
+                      true},
+        SyllogismCase{"NoneAndSomeDoNotGiveNone",
+                      {S{S::None, 1, 2}, S{S::Some, 0, 1}},
+                      S{S::None, 0, 2},
+                      false}),
+    [](const testing::TestParamInfo<SyllogismCase>& info) { return std::string(info.param.name); });
+
+TEST(FigureTransforms, TurnsAndMirrorImagesComposeAsInThePlane) {
+  for (int turn = 0; turn < 4; ++turn) {
+    for (bool mirrored : {false, true}) {
+      const Figure figure = PieceAt(turn, mirrored);
+      EXPECT_EQ(Turned(figure, 4), figure);
+      EXPECT_EQ(Mirrored(Mirrored(figure)), figure);
+      // A quarter turn one way, seen in a mirror, is a quarter turn the other way.
+      EXPECT_EQ(Mirrored(Turned(figure, 1)), Turned(Mirrored(figure), 3));
+      EXPECT_NE(Mirrored(figure), Turned(figure, 2));
+    }
+  }
+}
+
+TEST(WordFeatures, CountSyllablesByVowels) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"ель", "1"}, {"плавать", "2"}, {"отвёртка", "3"}, {"время", "2"}, {"спать", "1"}};
+  for (const auto& [text, syllables] : cases) {
+    EXPECT_EQ(FeatureValue(Word{text, "", Gender::None}, WordFeature::Syllables), syllables)
+        << text;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tools/author/AuthorTool.h"
 
 #include <QImageReader>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -50,9 +51,8 @@ QImage LoadOwnPicture(const PreparedTest& test, const AuthoredQuestion& question
 std::string Overflowed(const PreparedTest& test, const PreparedQuestion& prepared,
                        const PageOverflow& overflow) {
   const AuthoredQuestion& question = prepared.Source;
-  const std::string page = " не помещается на страницу 350 × 560 даже шрифтом " +
-                           std::to_string(SmallestTextPixels) + " пикселей";
-  const std::string smallest = " даже шрифтом " + std::to_string(SmallestTextPixels) + " пикселей";
+  const std::string smallest = " даже шрифтом " + std::to_string(overflow.Pixels()) + " пикселей";
+  const std::string page = " не помещается на страницу 350 × 560" + smallest;
   const auto at = [](const std::vector<int>& lines, int index) {
     return lines.at(static_cast<std::size_t>(index));
   };
@@ -63,11 +63,11 @@ std::string Overflowed(const PreparedTest& test, const PreparedQuestion& prepare
     case PageOverflow::Part::PromptTooLong:
       return Located(test, at(question.PromptLines, overflow.Index())) + "текст вопроса " +
              std::to_string(question.Number) + page;
-    case PageOverflow::Part::DisplayTooWide:
+    case PageOverflow::Part::StemTooWide:
       return Located(test, at(question.DisplayLines, overflow.Index())) +
              "крупная строка (после пустой строки) не помещается в ширину страницы" + smallest +
              ": сократите её или уберите пустую строку перед ней";
-    case PageOverflow::Part::DisplayTooLong:
+    case PageOverflow::Part::StemTooLong:
       return Located(test, at(question.DisplayLines, overflow.Index())) + "текст вопроса " +
              std::to_string(question.Number) + page;
     case PageOverflow::Part::Picture:
@@ -81,6 +81,17 @@ std::string Overflowed(const PreparedTest& test, const PreparedQuestion& prepare
     }
   }
   return overflow.what();
+}
+
+// Display lines that all end with a full stop are statements, set one under another as the sample
+// set sets its premises; any other display lines are centred like its series.
+bool AreStatements(const std::vector<std::string>& lines) {
+  return !lines.empty() && std::all_of(lines.begin(), lines.end(),
+                                       [](const std::string& line) { return line.ends_with('.'); });
+}
+
+QString Q(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
@@ -105,18 +116,19 @@ PreparedTest PrepareTest(const std::filesystem::path& file) {
     PreparedQuestion prepared;
     prepared.Shown = ShownOrder(question);
     prepared.Page.Number = question.Number;
-    prepared.Page.PromptLines = question.Prompt;
-    prepared.Page.DisplayLines = question.Display;
+    for (const std::string& line : question.Prompt) prepared.Page.Prompt.push_back(Q(line));
+    for (const std::string& line : question.Display) prepared.Page.Stem.push_back(Q(line));
+    prepared.Page.Statements = AreStatements(question.Display);
     if (!question.Picture.empty()) {
       prepared.Page.Picture = LoadOwnPicture(test, question, file.parent_path());
     }
     for (std::size_t position = 0; position < OptionCount; ++position) {
       prepared.Page.Options[position] =
-          question.Options[static_cast<std::size_t>(prepared.Shown[position])].Text;
+          Q(question.Options[static_cast<std::size_t>(prepared.Shown[position])].Text);
     }
     prepared.Source = std::move(question);
     try {
-      prepared.Layout = LayOutTextQuestion(prepared.Page);
+      prepared.Layout = LayOutTextPage(prepared.Page);
     } catch (const PageOverflow& overflow) {
       throw AuthoringError(Overflowed(test, prepared, overflow));
     }
@@ -138,7 +150,8 @@ std::string AnswerSheet(const PreparedTest& test) {
     const std::string number = std::to_string(question.Source.Number);
     const auto key = static_cast<std::size_t>(KeyPosition(question.Source.Number) - 1);
     sheet += std::string(6 - number.size(), ' ') + number + "  " + std::string(5, ' ') +
-             std::to_string(key + 1) + "  " + question.Page.Options[key] + "\n";
+             std::to_string(key + 1) + "  " +
+             question.Source.Options[static_cast<std::size_t>(question.Shown[key])].Text + "\n";
   }
   return sheet;
 }
@@ -147,7 +160,7 @@ void WriteTest(const PreparedTest& test, const std::filesystem::path& folder) {
   namespace fs = std::filesystem;
   std::vector<std::string> jpegs;
   for (const PreparedQuestion& question : test.Questions) {
-    const QImage image = DrawTextQuestion(question.Page, question.Layout);
+    const QImage image = DrawTextPage(question.Page, question.Layout);
     const std::vector<unsigned char> jpeg = EncodeJpeg(
         image.constBits(), image.width(), image.height(),
         static_cast<std::size_t>(image.bytesPerLine()), {.Quality = Quality, .FullChroma = true});

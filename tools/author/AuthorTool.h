@@ -11,8 +11,8 @@
 struct PreparedQuestion {
   AuthoredQuestion Source;
   std::array<int, OptionCount> Shown{};  // ShownOrder(Source)
-  TextQuestionPage Page;
-  TextQuestionLayout Layout;
+  TextPage Page;
+  TextPageLayout Layout;
 };
 
 struct PreparedTest {

@@ -1,6 +1,8 @@
 #include "tools/question_set/QuestionModel.h"
 
 #include <algorithm>
+#include <map>
+#include <numeric>
 #include <set>
 #include <stdexcept>
 
@@ -11,88 +13,94 @@ constexpr std::array<std::string_view, AlphabetSize> Alphabet = {
     "Р", "С", "Т", "У", "Ф", "Х", "Ц", "Ч", "Ш", "Щ", "Ъ", "Ы", "Ь", "Э", "Ю", "Я",
 };
 
-struct CategoryWords {
-  WordCategory Category;
-  std::vector<std::string_view> Words;
-};
-
-const std::vector<CategoryWords>& Lexicon() {
-  static const std::vector<CategoryWords> lexicon = {
-      {WordCategory::Animals,
-       {"кошка", "собака", "корова", "лошадь", "коза", "овца", "заяц", "волк", "лиса"}},
-      {WordCategory::Fruits, {"яблоко", "груша", "слива", "апельсин", "персик", "абрикос"}},
-      {WordCategory::LengthUnits, {"миллиметр", "сантиметр", "метр", "километр"}},
-  };
-  return lexicon;
-}
-
 using WordPair = std::pair<std::string_view, std::string_view>;
 
 const std::vector<WordPair>& Pairs(WordRelation relation) {
-  static const std::vector<WordPair> young = {
-      {"кошка", "котёнок"},    {"собака", "щенок"},    {"корова", "телёнок"},
-      {"лошадь", "жеребёнок"}, {"курица", "цыплёнок"}, {"овца", "ягнёнок"},
-  };
   static const std::vector<WordPair> opposite = {
-      {"высокий", "низкий"}, {"широкий", "узкий"}, {"горячий", "холодный"},
-      {"тяжёлый", "лёгкий"}, {"день", "ночь"},     {"старый", "молодой"},
+      {"горячий", "холодный"}, {"тяжёлый", "лёгкий"}, {"высокий", "низкий"},
+      {"широкий", "узкий"},    {"твёрдый", "мягкий"},
+  };
+  static const std::vector<WordPair> partOfWhole = {
+      {"страница", "книга"},
+      {"ступенька", "лестница"},
+      {"лепесток", "цветок"},
+      {"звено", "цепь"},
+  };
+  static const std::vector<WordPair> toolOfWorker = {
+      {"игла", "портной"},
+      {"кисть", "художник"},
+      {"руль", "водитель"},
+      {"скальпель", "хирург"},
+  };
+  static const std::vector<WordPair> smallToLarge = {
+      {"ручей", "река"},
+      {"холм", "гора"},
+      {"тропинка", "дорога"},
+      {"лужа", "озеро"},
   };
   static const std::vector<WordPair> none;
   switch (relation) {
-    case WordRelation::YoungOf:
-      return young;
     case WordRelation::Opposite:
       return opposite;
-    case WordRelation::LetterShift:
+    case WordRelation::PartOfWhole:
+      return partOfWhole;
+    case WordRelation::ToolOfWorker:
+      return toolOfWorker;
+    case WordRelation::SmallToLarge:
+      return smallToLarge;
+    case WordRelation::Code:
       break;
   }
   return none;
 }
 
-// Splits a word of capital Russian letters into alphabet indices; empty when it is not one.
+// Splits UTF-8 text into its characters.
+std::vector<std::string> Characters(std::string_view text) {
+  std::vector<std::string> characters;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = 1;
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead >= 0xF0) {
+      length = 4;
+    } else if (lead >= 0xE0) {
+      length = 3;
+    } else if (lead >= 0xC0) {
+      length = 2;
+    }
+    characters.emplace_back(text.substr(i, length));
+    i += length;
+  }
+  return characters;
+}
+
+// A word of capital Russian letters as alphabet indices; empty when it is not one.
 std::vector<int> LetterIndices(std::string_view word) {
   std::vector<int> indices;
-  while (!word.empty()) {
-    int found = -1;
-    for (int i = 0; i < AlphabetSize; ++i) {
-      if (word.starts_with(Alphabet[static_cast<std::size_t>(i)])) found = i;
-    }
-    if (found < 0) return {};
-    indices.push_back(found);
-    word.remove_prefix(Alphabet[static_cast<std::size_t>(found)].size());
+  for (const std::string& character : Characters(word)) {
+    const int index = LetterIndex(character);
+    if (index < 0) return {};
+    indices.push_back(index);
   }
   return indices;
 }
 
-std::string ShiftLetters(std::string_view word, int shift) {
-  const std::vector<int> indices = LetterIndices(word);
+std::string Encoded(const Relation& relation, std::string_view word) {
+  std::vector<int> indices = LetterIndices(word);
   if (indices.empty()) throw std::invalid_argument("not a word of capital letters");
-  std::string shifted;
-  for (int index : indices) shifted += LetterAt(index + shift);
-  return shifted;
+  if (relation.Reverse) std::reverse(indices.begin(), indices.end());
+  std::string coded;
+  for (int index : indices) coded += LetterAt(index + relation.Shift);
+  return coded;
 }
 
 std::string Decimal(long long value) {
   return std::to_string(value);
 }
 
-std::string TermText(const Series& series, long long term) {
-  return series.Letters ? LetterAt(static_cast<int>(term)) : Decimal(term);
-}
-
 std::string SeriesLine(const Series& series) {
   std::string line;
-  for (long long term : series.Shown) line += TermText(series, term) + ", ";
+  for (long long term : series.Shown) line += Decimal(term) + ", ";
   return line + "?";
-}
-
-template <typename Value>
-bool OnlyOneBreaks(const std::array<Value, OptionCount>& options, int option, auto&& keeps) {
-  for (int i = 1; i <= OptionCount; ++i) {
-    const bool kept = keeps(options[static_cast<std::size_t>(i - 1)]);
-    if (kept == (i == option)) return false;
-  }
-  return true;
 }
 
 bool IsPrime(long long value) {
@@ -103,18 +111,24 @@ bool IsPrime(long long value) {
   return true;
 }
 
-int AttributeOf(const Figure& figure, int attribute) {
-  switch (attribute) {
-    case 0:
-      return static_cast<int>(figure.Form);
-    case 1:
-      return figure.Count;
-    default:
-      return static_cast<int>(figure.Paint);
-  }
+int Wrap(int value, int cycle) {
+  return cycle == 0 ? value : ((value % cycle) + cycle) % cycle;
 }
 
-int PatternValue(const AttributePattern& pattern, int size, int row, int column) {
+// The option (0-based) that alone differs while the other three agree; -1 when there is none.
+template <typename Value>
+int SingledOut(const std::array<Value, OptionCount>& values) {
+  for (std::size_t odd = 0; odd < values.size(); ++odd) {
+    std::set<Value> others;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i != odd) others.insert(values[i]);
+    }
+    if (others.size() == 1 && *others.begin() != values[odd]) return static_cast<int>(odd);
+  }
+  return -1;
+}
+
+int PatternValue(const AttributePattern& pattern, int row, int column, int cycle) {
   const auto at = [](const std::array<int, 3>& values, int index) {
     return values.at(static_cast<std::size_t>(index));
   };
@@ -126,27 +140,33 @@ int PatternValue(const AttributePattern& pattern, int size, int row, int column)
     case AttributePattern::ByColumn:
       return at(pattern.Values, column);
     case AttributePattern::Latin:
-      return at(pattern.Values, (row + pattern.Shift * column) % size);
-    case AttributePattern::RowSum:
+      return at(pattern.Values, (row + pattern.Shift * column) % MatrixSize);
+    case AttributePattern::Step:
+      return Wrap(at(pattern.Values, row) + pattern.Shift * column, cycle);
+    case AttributePattern::Union:
+    case AttributePattern::Exclusive:
       if (column == 0) return at(pattern.Values, row);
       if (column == 1) return at(pattern.Second, row);
-      return at(pattern.Values, row) + at(pattern.Second, row);
+      return pattern.Is == AttributePattern::Union
+                 ? at(pattern.Values, row) | at(pattern.Second, row)
+                 : at(pattern.Values, row) ^ at(pattern.Second, row);
   }
   return 0;
 }
 
-// The relation a pattern stands for, checked on the values of one attribute of a full grid.
-bool Holds(AttributePattern::Kind kind, int size, const std::vector<int>& grid) {
+// The relation a pattern stands for, checked on the values of one trait of a full grid.
+bool Holds(AttributePattern::Kind kind, int cycle, const std::vector<int>& grid) {
   const auto cell = [&](int row, int column) {
-    return grid[static_cast<std::size_t>(row * size + column)];
+    return grid[static_cast<std::size_t>(row * MatrixSize + column)];
   };
-  std::set<int> allValues(grid.begin(), grid.end());
-  for (int line = 0; line < size; ++line) {
+  const std::set<int> allValues(grid.begin(), grid.end());
+  for (int line = 0; line < MatrixSize; ++line) {
     std::set<int> rowValues, columnValues;
-    for (int i = 0; i < size; ++i) {
+    for (int i = 0; i < MatrixSize; ++i) {
       rowValues.insert(cell(line, i));
       columnValues.insert(cell(i, line));
     }
+    const int a = cell(line, 0), b = cell(line, 1), c = cell(line, 2);
     switch (kind) {
       case AttributePattern::Constant:
         if (allValues.size() != 1) return false;
@@ -159,17 +179,81 @@ bool Holds(AttributePattern::Kind kind, int size, const std::vector<int>& grid) 
         break;
       case AttributePattern::Latin:
         if (rowValues != allValues || columnValues != allValues) return false;
-        if (allValues.size() != static_cast<std::size_t>(size)) return false;
+        if (allValues.size() != static_cast<std::size_t>(MatrixSize)) return false;
         break;
-      case AttributePattern::RowSum: {
-        int sum = 0;
-        for (int i = 0; i + 1 < size; ++i) sum += cell(line, i);
-        if (cell(line, size - 1) != sum) return false;
+      case AttributePattern::Step:
+        if (Wrap(b - a, cycle) != Wrap(c - b, cycle) || Wrap(b - a, cycle) == 0) return false;
+        if (line > 0 && Wrap(b - a, cycle) != Wrap(cell(0, 1) - cell(0, 0), cycle)) return false;
         break;
-      }
+      case AttributePattern::Union:
+        if ((a & b) != 0 || c != (a | b)) return false;
+        break;
+      case AttributePattern::Exclusive:
+        if (c != (a ^ b)) return false;
+        break;
     }
   }
   return true;
+}
+
+// What a test-taker sees of a figure, one value a property: each stroke on its own.
+std::vector<int> FigureProperties(const Figure& figure) {
+  std::vector<int> properties = {figure.Count > 0 ? static_cast<int>(figure.Form) : -1,
+                                 figure.Count, static_cast<int>(figure.Paint)};
+  for (int bit = 0; bit < Stroke::Count; ++bit) properties.push_back((figure.Lines >> bit) & 1);
+  properties.insert(properties.end(), {figure.Dot, figure.Hand, static_cast<int>(figure.Shown),
+                                       figure.Turn, figure.Mirrored ? 1 : 0});
+  return properties;
+}
+
+std::vector<Shortcut> ShortcutsOver(const std::vector<std::vector<std::string>>& options) {
+  const std::size_t count = options.front().size();
+  std::vector<int> majority, score(OptionCount, 0), alone;
+  std::vector<bool> fitsMajority(OptionCount, true);
+  for (std::size_t property = 0; property < count; ++property) {
+    std::map<std::string, int> tally;
+    for (const auto& option : options) ++tally[option[property]];
+    int best = 0, bestCount = 0;
+    std::string mode;
+    for (const auto& [value, n] : tally) {
+      if (n > best) {
+        best = n;
+        bestCount = 1;
+        mode = value;
+      } else if (n == best) {
+        ++bestCount;
+      }
+    }
+    for (int option = 0; option < OptionCount; ++option) {
+      const std::string& value = options[static_cast<std::size_t>(option)][property];
+      if (bestCount == 1 && value != mode) fitsMajority[static_cast<std::size_t>(option)] = false;
+      score[static_cast<std::size_t>(option)] += tally[value] - 1;
+    }
+    std::array<std::string, OptionCount> values;
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = options[i][property];
+    const int odd = SingledOut(values);
+    if (odd >= 0 && std::find(alone.begin(), alone.end(), odd + 1) == alone.end()) {
+      alone.push_back(odd + 1);
+    }
+  }
+  std::vector<int> most, least;
+  const int high = *std::max_element(score.begin(), score.end());
+  const int low = *std::min_element(score.begin(), score.end());
+  for (int option = 0; option < OptionCount; ++option) {
+    if (fitsMajority[static_cast<std::size_t>(option)]) majority.push_back(option + 1);
+    if (score[static_cast<std::size_t>(option)] == high) most.push_back(option + 1);
+    if (score[static_cast<std::size_t>(option)] == low) least.push_back(option + 1);
+  }
+  std::sort(alone.begin(), alone.end());
+  return {{"the most common value of every property", majority},
+          {"the option agreeing most with the others", most},
+          {"the option agreeing least with the others", least},
+          {"the option alone in some property", alone}};
+}
+
+template <typename Body>
+const Body* BodyOf(const Question& question) {
+  return std::get_if<Body>(&question.Body);
 }
 
 }  // namespace
@@ -186,7 +270,6 @@ int LetterIndex(std::string_view letter) {
 
 long long NextTerm(const SeriesRule& rule, std::span<const long long> before) {
   const auto n = static_cast<long long>(before.size());
-  if (rule.Kind == SeriesKind::Squares) return (rule.A + n) * (rule.A + n);
   if (n == 0) return rule.A;
   const long long last = before.back();
   const bool oddPlace = n % 2 == 1;
@@ -199,20 +282,15 @@ long long NextTerm(const SeriesRule& rule, std::span<const long long> before) {
       return last + rule.B + (n - 1) * rule.C;
     case SeriesKind::MultiplyAdd:
       return last * rule.B + rule.C;
-    case SeriesKind::SumOfTwo:
-      return n == 1 ? rule.B : last + before[before.size() - 2];
     case SeriesKind::AlternatingAdd:
       return last + (oddPlace ? rule.B : rule.C);
-    case SeriesKind::AlternatingAddMultiply:
-      return oddPlace ? last + rule.B : last * rule.C;
-    case SeriesKind::GrowingFactor:
-      return last * (rule.B + (n - 1) * rule.C);
-    case SeriesKind::InterleavedArithmetic:
-      return n == 1 ? rule.C : before[before.size() - 2] + (oddPlace ? rule.D : rule.B);
-    case SeriesKind::InterleavedGeometric:
-      return n == 1 ? rule.C : before[before.size() - 2] * (oddPlace ? rule.D : rule.B);
-    case SeriesKind::Squares:
-      break;
+    case SeriesKind::InterleavedAddMultiply:
+      if (n == 1) return rule.C;
+      return oddPlace ? before[before.size() - 2] * rule.D : before[before.size() - 2] + rule.B;
+    case SeriesKind::SumOfThree:
+      if (n == 1) return rule.B;
+      if (n == 2) return rule.C;
+      return last + before[before.size() - 2] + before[before.size() - 3];
   }
   return 0;
 }
@@ -234,93 +312,34 @@ bool HasProperty(const NumberProperty& property, long long value) {
   return false;
 }
 
-bool InCategory(WordCategory category, std::string_view word) {
-  for (const CategoryWords& entry : Lexicon()) {
-    if (entry.Category != category) continue;
-    return std::find(entry.Words.begin(), entry.Words.end(), word) != entry.Words.end();
-  }
-  return false;
-}
-
 long long Apply(const NumberTransform& transform, long long value) {
   switch (transform.Is) {
-    case NumberTransform::Multiply:
-      return value * transform.K;
-    case NumberTransform::SquarePlus:
-      return value * value + transform.K;
+    case NumberTransform::Linear:
+      return value * transform.K + transform.M;
+    case NumberTransform::ProductNext:
+      return value * (value + transform.K);
   }
   return 0;
-}
-
-bool Related(WordRelation relation, int shift, std::string_view first, std::string_view second) {
-  if (relation == WordRelation::LetterShift) {
-    const std::vector<int> from = LetterIndices(first);
-    const std::vector<int> to = LetterIndices(second);
-    if (from.empty() || from.size() != to.size()) return false;
-    for (std::size_t i = 0; i < from.size(); ++i) {
-      if (to[i] != from[i] + shift) return false;
-    }
-    return true;
-  }
-  const std::vector<WordPair>& pairs = Pairs(relation);
-  return std::find(pairs.begin(), pairs.end(), WordPair{first, second}) != pairs.end();
-}
-
-std::string Partner(WordRelation relation, int shift, std::string_view first) {
-  if (relation == WordRelation::LetterShift) return ShiftLetters(first, shift);
-  for (const WordPair& pair : Pairs(relation)) {
-    if (pair.first == first) return std::string(pair.second);
-  }
-  throw std::invalid_argument("no partner for " + std::string(first));
-}
-
-Figure FigureAt(const MatrixRule& rule, int row, int column) {
-  return Figure{static_cast<Shape>(PatternValue(rule.Forms, rule.Size, row, column)),
-                PatternValue(rule.Counts, rule.Size, row, column),
-                static_cast<Fill>(PatternValue(rule.Paints, rule.Size, row, column))};
-}
-
-bool Obeys(const MatrixRule& rule, std::span<const Figure> grid) {
-  if (grid.size() != static_cast<std::size_t>(rule.Size * rule.Size)) return false;
-  const std::array<const AttributePattern*, 3> patterns = {&rule.Forms, &rule.Counts, &rule.Paints};
-  for (int attribute = 0; attribute < 3; ++attribute) {
-    std::vector<int> values;
-    for (const Figure& figure : grid) values.push_back(AttributeOf(figure, attribute));
-    if (!Holds(patterns[static_cast<std::size_t>(attribute)]->Is, rule.Size, values)) return false;
-  }
-  return true;
 }
 
 std::string PuzzleText(const Puzzle& puzzle) {
   const auto& p = puzzle.P;
   const auto d = [](long long value) { return std::to_string(value); };
-  const std::string nbsp = "\u00a0";  // keeps a number on the line of its unit
   switch (puzzle.Is) {
     case Puzzle::ThoughtNumber:
-      if (p[0] == 1) {
-        return "Я задумал число и прибавил к нему " + d(p[1]) + ". Получилось " + d(p[2]) +
-               ". Какое число я задумал?";
-      }
-      return "Я задумал число, умножил его на " + d(p[0]) + " и прибавил " + d(p[1]) +
+      return "Я задумал число, умножил его на " + d(p[0]) + " и вычел " + d(p[1]) +
              ". Получилось " + d(p[2]) + ". Какое число я задумал?";
-    case Puzzle::PriceDifference:
-      return "Ручка и тетрадь вместе стоят " + d(p[0]) + nbsp + "рублей. Ручка дороже тетради на " +
-             d(p[1]) + nbsp + "рублей. Сколько рублей стоит тетрадь?";
-    case Puzzle::HeadsLegs:
-      return "Во дворе гуляют куры и кролики. У них вместе " + d(p[0]) + nbsp + "голов и " +
-             d(p[1]) + nbsp + "ног. Сколько во дворе кроликов?";
-    case Puzzle::Snail:
-      return "Улитка ползёт вверх по столбу высотой " + d(p[0]) + nbsp +
-             "м. За день она поднимается на " + d(p[1]) + nbsp + "м, а за ночь сползает на " +
-             d(p[2]) + nbsp + "м. На какой день улитка впервые доберётся до вершины?";
-    case Puzzle::CatsMice:
-      return d(p[0]) + nbsp + "кошки за " + d(p[2]) + nbsp + "минуты ловят " + d(p[1]) + nbsp +
-             "мышей. Сколько нужно таких кошек, чтобы поймать " + d(p[3]) + nbsp + "мышей за " +
-             d(p[4]) + nbsp + "минут?";
-    case Puzzle::TrainBridge:
-      return "Поезд длиной " + d(p[0]) + nbsp + "м проезжает мимо столба за " + d(p[1]) + nbsp +
-             "секунд. За сколько секунд он целиком проедет мост длиной " + d(p[2]) + nbsp +
-             "м, если едет с той же скоростью?";
+    case Puzzle::Meeting:
+      return "Из двух сёл, между которыми " + d(p[0]) +
+             " км, одновременно вышли навстречу друг другу два пешехода. Один идёт со скоростью " +
+             d(p[1]) + " км/ч, другой — " + d(p[2]) + " км/ч. Через сколько часов они встретятся?";
+    case Puzzle::Ages:
+      return "Маме " + d(p[0]) + " года, а сыну " + d(p[1]) +
+             " лет. Через сколько лет мама будет старше сына ровно в " + d(p[2]) + " раза?";
+    case Puzzle::Basket:
+      return "В корзине яблок в " + d(p[0]) + " раза больше, чем груш. Когда из корзины достали " +
+             d(p[1]) + " яблок, яблок осталось в " + d(p[2]) +
+             " раза больше, чем груш. Сколько груш в корзине?";
   }
   return {};
 }
@@ -329,26 +348,15 @@ bool Fits(const Puzzle& puzzle, long long x) {
   const auto& p = puzzle.P;
   switch (puzzle.Is) {
     case Puzzle::ThoughtNumber:
-      return x * p[0] + p[1] == p[2];
-    case Puzzle::PriceDifference:
-      return x >= 0 && x + (x + p[1]) == p[0];
-    case Puzzle::HeadsLegs:
-      return x >= 0 && x <= p[0] && 4 * x + 2 * (p[0] - x) == p[1];
-    case Puzzle::Snail: {
-      long long height = 0;
-      for (long long day = 1; day <= x; ++day) {
-        height += p[1];
-        if (height >= p[0]) return day == x;
-        height -= p[2];
-      }
-      return false;
+      return x * p[0] - p[1] == p[2];
+    case Puzzle::Meeting:
+      return x > 0 && (p[1] + p[2]) * x == p[0];
+    case Puzzle::Ages:
+      return x >= 0 && p[0] + x == p[2] * (p[1] + x);
+    case Puzzle::Basket: {
+      const long long pears = x, apples = p[0] * x;
+      return x > 0 && apples - p[1] == p[2] * pears;
     }
-    case Puzzle::CatsMice:
-      // Each cat catches p[1] / (p[0] * p[2]) mice a minute; compare without dividing.
-      return x > 0 && x * p[1] * p[4] == p[3] * p[0] * p[2];
-    case Puzzle::TrainBridge:
-      // The train's front covers the bridge and then its own length, at p[0] / p[1] m a second.
-      return x > 0 && x * p[0] == (p[2] + p[0]) * p[1];
   }
   return false;
 }
@@ -357,19 +365,313 @@ long long Solve(const Puzzle& puzzle) {
   const auto& p = puzzle.P;
   switch (puzzle.Is) {
     case Puzzle::ThoughtNumber:
-      return (p[2] - p[1]) / p[0];
-    case Puzzle::PriceDifference:
-      return (p[0] - p[1]) / 2;
-    case Puzzle::HeadsLegs:
-      return (p[1] - 2 * p[0]) / 2;
-    case Puzzle::Snail:
-      return (p[0] - p[1] + (p[1] - p[2]) - 1) / (p[1] - p[2]) + 1;
-    case Puzzle::CatsMice:
-      return p[0] * p[2] * p[3] / (p[1] * p[4]);
-    case Puzzle::TrainBridge:
-      return (p[0] + p[2]) * p[1] / p[0];
+      return (p[2] + p[1]) / p[0];
+    case Puzzle::Meeting:
+      return p[0] / (p[1] + p[2]);
+    case Puzzle::Ages:
+      return (p[0] - p[2] * p[1]) / (p[2] - 1);
+    case Puzzle::Basket:
+      return p[1] / (p[0] - p[2]);
   }
   return 0;
+}
+
+int TraitValue(const Figure& figure, Trait trait) {
+  switch (trait) {
+    case Trait::Form:
+      return static_cast<int>(figure.Form);
+    case Trait::Count:
+      return figure.Count;
+    case Trait::Paint:
+      return static_cast<int>(figure.Paint);
+    case Trait::Lines:
+      return figure.Lines;
+    case Trait::Dot:
+      return figure.Dot;
+    case Trait::Hand:
+      return figure.Hand;
+    case Trait::Shown:
+      return static_cast<int>(figure.Shown);
+    case Trait::Turn:
+      return figure.Turn;
+    case Trait::Mirrored:
+      return figure.Mirrored ? 1 : 0;
+  }
+  return 0;
+}
+
+void SetTrait(Figure& figure, Trait trait, int value) {
+  switch (trait) {
+    case Trait::Form:
+      figure.Form = static_cast<Shape>(value);
+      break;
+    case Trait::Count:
+      figure.Count = value;
+      break;
+    case Trait::Paint:
+      figure.Paint = static_cast<Fill>(value);
+      break;
+    case Trait::Lines:
+      figure.Lines = value;
+      break;
+    case Trait::Dot:
+      figure.Dot = value;
+      break;
+    case Trait::Hand:
+      figure.Hand = value;
+      break;
+    case Trait::Shown:
+      figure.Shown = static_cast<Piece>(value);
+      break;
+    case Trait::Turn:
+      figure.Turn = value;
+      break;
+    case Trait::Mirrored:
+      figure.Mirrored = value != 0;
+      break;
+  }
+}
+
+int Cycle(Trait trait) {
+  switch (trait) {
+    case Trait::Dot:
+    case Trait::Hand:
+      return 8;
+    case Trait::Turn:
+      return 4;
+    case Trait::Paint:
+      return 3;
+    case Trait::Mirrored:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+std::string TraitName(Trait trait) {
+  static const char* const names[] = {"form", "count", "paint", "lines", "dot",
+                                      "hand", "piece", "turn",  "mirror"};
+  return names[static_cast<int>(trait)];
+}
+
+Figure Turned(Figure figure, int quarters) {
+  figure.Turn = Wrap(figure.Turn + quarters, 4);
+  return figure;
+}
+
+Figure Mirrored(Figure figure) {
+  // Mirroring a turned piece equals turning the mirrored piece the other way.
+  figure.Mirrored = !figure.Mirrored;
+  figure.Turn = Wrap(-figure.Turn, 4);
+  return figure;
+}
+
+Figure FigureAt(const MatrixRule& rule, int row, int column) {
+  Figure figure = rule.Base;
+  for (const auto& [trait, pattern] : rule.Patterns) {
+    SetTrait(figure, trait, PatternValue(pattern, row, column, Cycle(trait)));
+  }
+  return figure;
+}
+
+bool Obeys(const MatrixRule& rule, std::span<const Figure> grid) {
+  if (grid.size() != static_cast<std::size_t>(MatrixSize * MatrixSize)) return false;
+  for (int t = 0; t < TraitCount; ++t) {
+    const auto trait = static_cast<Trait>(t);
+    std::vector<int> values;
+    for (const Figure& figure : grid) values.push_back(TraitValue(figure, trait));
+    const auto named = std::find_if(rule.Patterns.begin(), rule.Patterns.end(),
+                                    [&](const auto& entry) { return entry.first == trait; });
+    if (named == rule.Patterns.end()) {
+      const int base = TraitValue(rule.Base, trait);
+      if (std::any_of(values.begin(), values.end(), [&](int v) { return v != base; })) return false;
+    } else if (!Holds(named->second.Is, Cycle(trait), values)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Figure SeriesTerm(const FigureSeries& series, int index) {
+  Figure figure = series.First;
+  for (const auto& [trait, step] : series.Steps) {
+    SetTrait(figure, trait, Wrap(TraitValue(series.First, trait) + step * index, Cycle(trait)));
+  }
+  return figure;
+}
+
+Figure Transformed(const FigureTransform& transform) {
+  const Figure mirrored = transform.Mirror ? Mirrored(transform.Sample) : transform.Sample;
+  return Turned(mirrored, transform.Quarters);
+}
+
+std::string FeatureValue(const Word& word, WordFeature feature) {
+  const std::vector<std::string> letters = Characters(word.Text);
+  switch (feature) {
+    case WordFeature::Category:
+      return word.Category;
+    case WordFeature::Gender:
+      return std::to_string(static_cast<int>(word.Kind));
+    case WordFeature::Syllables: {
+      static const std::set<std::string> vowels = {"а", "е", "ё", "и", "о",
+                                                   "у", "ы", "э", "ю", "я"};
+      return std::to_string(std::count_if(letters.begin(), letters.end(),
+                                          [](const std::string& c) { return vowels.contains(c); }));
+    }
+    case WordFeature::Letters:
+      return std::to_string(letters.size());
+    case WordFeature::FirstLetter:
+      return letters.empty() ? "" : letters.front();
+    case WordFeature::LastLetter:
+      return letters.empty() ? "" : letters.back();
+  }
+  return {};
+}
+
+std::string FeatureName(WordFeature feature) {
+  static const char* const names[] = {"meaning",      "gender",       "syllables",
+                                      "letter count", "first letter", "last letter"};
+  return names[static_cast<int>(feature)];
+}
+
+bool Related(const Relation& relation, std::string_view first, std::string_view second) {
+  if (relation.Is == WordRelation::Code) {
+    try {
+      return Encoded(relation, first) == second;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  const std::vector<WordPair>& pairs = Pairs(relation.Is);
+  return std::find(pairs.begin(), pairs.end(), WordPair{first, second}) != pairs.end();
+}
+
+std::string Partner(const Relation& relation, std::string_view first) {
+  if (relation.Is == WordRelation::Code) return Encoded(relation, first);
+  for (const WordPair& pair : Pairs(relation.Is)) {
+    if (pair.first == first) return std::string(pair.second);
+  }
+  throw std::invalid_argument("no partner for " + std::string(first));
+}
+
+std::string StatementText(const Syllogism& syllogism, const Statement& statement) {
+  const Term& s = syllogism.Terms.at(static_cast<std::size_t>(statement.Subject));
+  const Term& p = syllogism.Terms.at(static_cast<std::size_t>(statement.Predicate));
+  switch (statement.Is) {
+    case Statement::All:
+      return "Все " + s.Plural + " — " + p.Plural + ".";
+    case Statement::Some:
+      return "Некоторые " + s.Plural + " — " + p.Plural + ".";
+    case Statement::None:
+      return "Ни один " + s.Singular + " не является " + p.Instrumental + ".";
+    case Statement::SomeNot:
+      return "Некоторые " + s.Plural + " — не " + p.Plural + ".";
+  }
+  return {};
+}
+
+namespace {
+
+// A world says which of the eight kinds of person (in or out of each group) exist.
+bool TrueIn(unsigned world, const Statement& statement) {
+  bool someBoth = false, someOnlySubject = false;
+  for (unsigned kind = 0; kind < 8; ++kind) {
+    if ((world >> kind & 1U) == 0) continue;
+    const bool inSubject = (kind >> statement.Subject & 1U) != 0;
+    const bool inPredicate = (kind >> statement.Predicate & 1U) != 0;
+    someBoth = someBoth || (inSubject && inPredicate);
+    someOnlySubject = someOnlySubject || (inSubject && !inPredicate);
+  }
+  switch (statement.Is) {
+    case Statement::All:
+      return !someOnlySubject;
+    case Statement::Some:
+      return someBoth;
+    case Statement::None:
+      return !someBoth;
+    case Statement::SomeNot:
+      return someOnlySubject;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Follows(const Syllogism& syllogism, const Statement& conclusion) {
+  for (unsigned world = 0; world < 256; ++world) {
+    bool everyGroup = true;
+    for (unsigned group = 0; group < 3; ++group) {
+      bool found = false;
+      for (unsigned kind = 0; kind < 8; ++kind) {
+        found = found || ((world >> kind & 1U) != 0 && (kind >> group & 1U) != 0);
+      }
+      everyGroup = everyGroup && found;
+    }
+    if (!everyGroup) continue;
+    if (!TrueIn(world, syllogism.Premises[0]) || !TrueIn(world, syllogism.Premises[1])) continue;
+    if (!TrueIn(world, conclusion)) return false;
+  }
+  return true;
+}
+
+std::vector<std::vector<int>> AgreeingOrders(const Ordering& ordering) {
+  std::vector<int> order(ordering.People.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::vector<std::vector<int>> agreeing;
+  do {
+    const auto place = [&](int person) {
+      return std::find(order.begin(), order.end(), person) - order.begin();
+    };
+    if (std::all_of(ordering.Facts.begin(), ordering.Facts.end(),
+                    [&](const AgeFact& fact) { return place(fact.Older) < place(fact.Younger); })) {
+      agreeing.push_back(order);
+    }
+  } while (std::next_permutation(order.begin(), order.end()));
+  return agreeing;
+}
+
+std::string FactText(const Ordering& ordering, const AgeFact& fact) {
+  const Person& older = ordering.People.at(static_cast<std::size_t>(fact.Older));
+  const Person& younger = ordering.People.at(static_cast<std::size_t>(fact.Younger));
+  return fact.ToldAsYounger ? younger.Name + " младше " + older.Genitive + "."
+                            : older.Name + " старше " + younger.Genitive + ".";
+}
+
+std::string SectionName(Section section) {
+  switch (section) {
+    case Section::FiguralSpatial:
+      return "figural and spatial";
+    case Section::Numeric:
+      return "numeric";
+    case Section::VerbalLogical:
+      return "verbal and logical";
+  }
+  return {};
+}
+
+Section SectionOf(QuestionKind kind) {
+  switch (kind) {
+    case QuestionKind::NumberSeries:
+    case QuestionKind::NumberAnalogyKind:
+    case QuestionKind::OddNumberKind:
+    case QuestionKind::WordProblem:
+      return Section::Numeric;
+    case QuestionKind::FigureMatrixKind:
+    case QuestionKind::FigureSeriesKind:
+    case QuestionKind::RotationMirror:
+    case QuestionKind::OddFigureKind:
+      return Section::FiguralSpatial;
+    default:
+      return Section::VerbalLogical;
+  }
+}
+
+std::string KindName(QuestionKind kind) {
+  static const char* const names[] = {
+      "number series",  "number analogy", "odd number out", "word problem", "figure matrix",
+      "figure series",  "turn or mirror", "odd figure out", "word analogy", "cipher",
+      "classification", "syllogism",      "order by age"};
+  return names[static_cast<int>(kind)];
 }
 
 bool IsRightOption(const Question& question, int option) {
@@ -384,30 +686,53 @@ bool IsRightOption(const Question& question, int option) {
           for (std::size_t i = 0; i < terms.size(); ++i) {
             const std::span<const long long> before(terms.data(), i);
             if (terms[i] != NextTerm(body.Rule, before)) return false;
-            if (body.Letters && (terms[i] < 0 || terms[i] >= AlphabetSize)) return false;
           }
           return true;
         } else if constexpr (std::is_same_v<Body, OddNumber>) {
-          return OnlyOneBreaks(body.Options, option,
-                               [&](long long value) { return HasProperty(body.Shared, value); });
-        } else if constexpr (std::is_same_v<Body, OddWord>) {
-          return OnlyOneBreaks(body.Options, option, [&](const std::string& word) {
-            return InCategory(body.Shared, word);
-          });
+          std::array<bool, OptionCount> has{};
+          for (std::size_t i = 0; i < has.size(); ++i) {
+            has[i] = HasProperty(body.Shared, body.Options[i]);
+          }
+          return SingledOut(has) == static_cast<int>(index) && !has[index];
         } else if constexpr (std::is_same_v<Body, NumberAnalogy>) {
           for (const auto& [from, to] : body.Examples) {
             if (Apply(body.Rule, from) != to) return false;
           }
           return Apply(body.Rule, body.Query) == body.Options[index];
-        } else if constexpr (std::is_same_v<Body, WordAnalogy>) {
-          return Related(body.Relation, body.Shift, body.Example.first, body.Example.second) &&
-                 Related(body.Relation, body.Shift, body.Query, body.Options[index]);
+        } else if constexpr (std::is_same_v<Body, Puzzle>) {
+          return Fits(body, body.Options[index]);
         } else if constexpr (std::is_same_v<Body, FigureMatrix>) {
-          std::vector<Figure> grid = body.Shown;
+          std::vector<Figure> grid = body.Cells;
           grid.push_back(body.Options[index]);
           return Obeys(body.Rule, grid);
+        } else if constexpr (std::is_same_v<Body, FigureSeries>) {
+          for (std::size_t i = 0; i < body.Cells.size(); ++i) {
+            if (!(body.Cells[i] == SeriesTerm(body, static_cast<int>(i)))) return false;
+          }
+          return body.Options[index] == SeriesTerm(body, static_cast<int>(body.Cells.size()));
+        } else if constexpr (std::is_same_v<Body, FigureTransform>) {
+          return body.Options[index] == Transformed(body);
+        } else if constexpr (std::is_same_v<Body, OddFigure>) {
+          std::array<int, OptionCount> values{};
+          for (std::size_t i = 0; i < values.size(); ++i) {
+            values[i] = TraitValue(body.Options[i], body.Rule);
+          }
+          return SingledOut(values) == static_cast<int>(index);
+        } else if constexpr (std::is_same_v<Body, OddWord>) {
+          std::array<std::string, OptionCount> values;
+          for (std::size_t i = 0; i < values.size(); ++i) {
+            values[i] = FeatureValue(body.Options[i], WordFeature::Category);
+          }
+          return SingledOut(values) == static_cast<int>(index);
+        } else if constexpr (std::is_same_v<Body, WordAnalogy>) {
+          return Related(body.Rule, body.Example.first, body.Example.second) &&
+                 Related(body.Rule, body.Query, body.Options[index]);
+        } else if constexpr (std::is_same_v<Body, Syllogism>) {
+          return Follows(body, body.Options[index]);
         } else {
-          return Fits(body, body.Options[index]);
+          const std::vector<std::vector<int>> orders = AgreeingOrders(body);
+          return orders.size() == 1 &&
+                 orders.front().at(static_cast<std::size_t>(body.Rank)) == body.Options[index];
         }
       },
       question.Body);
@@ -419,16 +744,13 @@ std::vector<std::string> StemLines(const Question& question) {
         using Body = std::decay_t<decltype(body)>;
         if constexpr (std::is_same_v<Body, Series>) {
           return {SeriesLine(body)};
-        } else if constexpr (std::is_same_v<Body, OddNumber> || std::is_same_v<Body, OddWord>) {
+        } else if constexpr (std::is_same_v<Body, OddNumber>) {
           std::string line;
-          for (const auto& item : body.Options) {
-            if (!line.empty()) line += ", ";
-            if constexpr (std::is_same_v<Body, OddNumber>) {
-              line += Decimal(item);
-            } else {
-              line += item;
-            }
-          }
+          for (long long item : body.Options) line += (line.empty() ? "" : ", ") + Decimal(item);
+          return {line};
+        } else if constexpr (std::is_same_v<Body, OddWord>) {
+          std::string line;
+          for (const Word& item : body.Options) line += (line.empty() ? "" : ", ") + item.Text;
           return {line};
         } else if constexpr (std::is_same_v<Body, NumberAnalogy>) {
           std::vector<std::string> lines;
@@ -438,8 +760,14 @@ std::vector<std::string> StemLines(const Question& question) {
           lines.push_back(Decimal(body.Query) + "  →  ?");
           return lines;
         } else if constexpr (std::is_same_v<Body, WordAnalogy>) {
-          const std::string link = body.Relation == WordRelation::LetterShift ? "  →  " : "  :  ";
+          const std::string link = body.Rule.Is == WordRelation::Code ? "  →  " : " — ";
           return {body.Example.first + link + body.Example.second, body.Query + link + "?"};
+        } else if constexpr (std::is_same_v<Body, Syllogism>) {
+          return {StatementText(body, body.Premises[0]), StatementText(body, body.Premises[1])};
+        } else if constexpr (std::is_same_v<Body, Ordering>) {
+          std::vector<std::string> lines;
+          for (const AgeFact& fact : body.Facts) lines.push_back(FactText(body, fact));
+          return lines;
         } else {
           return {};
         }
@@ -452,33 +780,172 @@ std::string OptionText(const Question& question, int option) {
   return std::visit(
       [&](const auto& body) -> std::string {
         using Body = std::decay_t<decltype(body)>;
-        if constexpr (std::is_same_v<Body, Series>) {
-          return TermText(body, body.Options.at(index));
-        } else if constexpr (std::is_same_v<Body, FigureMatrix>) {
-          return {};
-        } else if constexpr (std::is_same_v<Body, OddWord> || std::is_same_v<Body, WordAnalogy>) {
+        if constexpr (std::is_same_v<Body, OddWord>) {
+          return body.Options.at(index).Text;
+        } else if constexpr (std::is_same_v<Body, WordAnalogy>) {
           return body.Options.at(index);
-        } else {
+        } else if constexpr (std::is_same_v<Body, Syllogism>) {
+          return StatementText(body, body.Options.at(index));
+        } else if constexpr (std::is_same_v<Body, Ordering>) {
+          return body.People.at(static_cast<std::size_t>(body.Options.at(index))).Name;
+        } else if constexpr (std::is_same_v<Body, Series> || std::is_same_v<Body, OddNumber> ||
+                             std::is_same_v<Body, NumberAnalogy> || std::is_same_v<Body, Puzzle>) {
           return Decimal(body.Options.at(index));
+        } else {
+          return {};
         }
       },
       question.Body);
 }
 
-std::string KindName(QuestionKind kind) {
-  switch (kind) {
-    case QuestionKind::NumberSeries:
-      return "number series";
-    case QuestionKind::LetterSeries:
-      return "letter series";
-    case QuestionKind::OddOneOut:
-      return "odd one out";
-    case QuestionKind::Analogy:
-      return "analogy";
-    case QuestionKind::FigureMatrixKind:
-      return "figure matrix";
-    case QuestionKind::ArithmeticPuzzle:
-      return "arithmetic puzzle";
+std::vector<Figure> OptionFigures(const Question& question) {
+  return std::visit(
+      [](const auto& body) -> std::vector<Figure> {
+        using Body = std::decay_t<decltype(body)>;
+        if constexpr (std::is_same_v<Body, FigureMatrix> || std::is_same_v<Body, FigureSeries> ||
+                      std::is_same_v<Body, FigureTransform> || std::is_same_v<Body, OddFigure>) {
+          return {body.Options.begin(), body.Options.end()};
+        } else {
+          return {};
+        }
+      },
+      question.Body);
+}
+
+std::vector<Shortcut> SurfaceShortcuts(const Question& question) {
+  std::vector<std::vector<std::string>> options;
+  if (const auto* code = BodyOf<WordAnalogy>(question);
+      code && code->Rule.Is == WordRelation::Code) {
+    std::size_t longest = 0;
+    for (const std::string& option : code->Options) {
+      longest = std::max(longest, Characters(option).size());
+    }
+    for (const std::string& option : code->Options) {
+      std::vector<std::string> letters = Characters(option);
+      letters.resize(longest);
+      options.push_back(letters);
+    }
+  } else {
+    for (const Figure& figure : OptionFigures(question)) {
+      std::vector<std::string> properties;
+      for (int value : FigureProperties(figure)) properties.push_back(std::to_string(value));
+      options.push_back(properties);
+    }
   }
-  return {};
+  if (options.size() != static_cast<std::size_t>(OptionCount)) return {};
+  std::vector<Shortcut> shortcuts = ShortcutsOver(options);
+  const std::vector<Figure>* cells = nullptr;
+  if (const auto* matrix = BodyOf<FigureMatrix>(question)) cells = &matrix->Cells;
+  if (const auto* series = BodyOf<FigureSeries>(question)) cells = &series->Cells;
+  if (cells != nullptr) {
+    std::vector<std::set<int>> seen;
+    for (const Figure& cell : *cells) {
+      const std::vector<int> properties = FigureProperties(cell);
+      seen.resize(properties.size());
+      for (std::size_t i = 0; i < properties.size(); ++i) seen[i].insert(properties[i]);
+    }
+    std::vector<int> repeating, fresh, familiar, unfamiliar;
+    const std::vector<Figure> figures = OptionFigures(question);
+    for (int option = 1; option <= OptionCount; ++option) {
+      const Figure& figure = figures[static_cast<std::size_t>(option - 1)];
+      const bool repeats = std::find(cells->begin(), cells->end(), figure) != cells->end();
+      (repeats ? repeating : fresh).push_back(option);
+      const std::vector<int> properties = FigureProperties(figure);
+      bool known = true;
+      for (std::size_t i = 0; i < properties.size(); ++i) {
+        known = known && seen[i].contains(properties[i]);
+      }
+      (known ? familiar : unfamiliar).push_back(option);
+    }
+    // Leaving out the options that repeat a cell, or that bring in something no cell has,
+    // narrows the choice but picks nothing, unless it leaves one option or leaves out only one.
+    const auto only = [](const std::vector<int>& picks) {
+      return picks.size() == 1 ? picks : std::vector<int>{};
+    };
+    shortcuts.push_back({"the only option that repeats a shown cell", only(repeating)});
+    shortcuts.push_back({"the only option that repeats no shown cell", only(fresh)});
+    shortcuts.push_back({"the only option made of what the cells show", only(familiar)});
+    shortcuts.push_back({"the only option with something no cell shows", only(unfamiliar)});
+  }
+  return shortcuts;
+}
+
+std::vector<std::string> ShortcutsToTheAnswer(const Question& question) {
+  std::vector<int> right;
+  for (int option = 1; option <= OptionCount; ++option) {
+    if (IsRightOption(question, option)) right.push_back(option);
+  }
+  std::vector<std::string> found;
+  if (const auto* odd = BodyOf<OddWord>(question)) {
+    for (WordFeature feature : WordFeatures) {
+      if (feature == WordFeature::Category) continue;
+      std::array<std::string, OptionCount> values;
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = FeatureValue(odd->Options[i], feature);
+      }
+      const int singled = SingledOut(values);
+      if (singled >= 0) {
+        found.push_back(FeatureName(feature) + " singles out option " +
+                        std::to_string(singled + 1));
+      }
+    }
+    return found;
+  }
+  if (const auto* odd = BodyOf<OddFigure>(question)) {
+    for (Trait trait : odd->Listed) {
+      if (trait == odd->Rule) continue;
+      std::array<int, OptionCount> values{};
+      for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = TraitValue(odd->Options[i], trait);
+      const int singled = SingledOut(values);
+      if (singled >= 0) {
+        found.push_back(TraitName(trait) + " singles out option " + std::to_string(singled + 1));
+      }
+    }
+    return found;
+  }
+  if (right.size() != 1) return found;
+  for (const Shortcut& shortcut : SurfaceShortcuts(question)) {
+    const bool picksRight = std::find(shortcut.Picks.begin(), shortcut.Picks.end(),
+                                      right.front()) != shortcut.Picks.end();
+    if (picksRight && shortcut.Picks.size() < static_cast<std::size_t>(OptionCount)) {
+      found.push_back(shortcut.Name);
+    }
+  }
+  return found;
+}
+
+std::vector<std::string> SetShortcuts(std::span<const Question> questions) {
+  std::array<std::vector<int>, OptionCount> byRank;
+  int numeric = 0;
+  for (const Question& question : questions) {
+    if (question.Kind != QuestionKind::NumberSeries &&
+        question.Kind != QuestionKind::NumberAnalogyKind &&
+        question.Kind != QuestionKind::WordProblem) {
+      continue;
+    }
+    std::vector<long long> values;
+    long long right = 0;
+    for (int option = 1; option <= OptionCount; ++option) {
+      values.push_back(std::stoll(OptionText(question, option)));
+      if (IsRightOption(question, option)) right = values.back();
+    }
+    std::sort(values.begin(), values.end());
+    const auto rank = std::find(values.begin(), values.end(), right) - values.begin();
+    byRank.at(static_cast<std::size_t>(rank)).push_back(question.Number);
+    ++numeric;
+  }
+  static const char* const ranks[] = {"the smallest", "the second smallest", "the second largest",
+                                      "the largest"};
+  std::vector<std::string> found;
+  for (std::size_t rank = 0; rank < byRank.size(); ++rank) {
+    if (3 * static_cast<int>(byRank[rank].size()) > numeric) {
+      std::string items;
+      for (int number : byRank[rank]) items += " " + std::to_string(number);
+      found.push_back(std::string(ranks[rank]) + " number offered is right in " +
+                      std::to_string(byRank[rank].size()) + " of " + std::to_string(numeric) +
+                      " items:" + items);
+    }
+  }
+  return found;
 }

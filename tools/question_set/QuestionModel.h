@@ -19,18 +19,16 @@ inline constexpr int YoIndex = 6;
 std::string LetterAt(int index);           // UTF-8; throws std::out_of_range outside 0..32
 int LetterIndex(std::string_view letter);  // -1 when not a capital Russian letter
 
+// ---- Numbers ------------------------------------------------------------------------------------
+
 enum class SeriesKind {
   Arithmetic,              // A, then + B
   Geometric,               // A, then * B
   GrowingStep,             // A, then + B, + (B + C), + (B + 2C)...
   MultiplyAdd,             // A, then * B + C
-  SumOfTwo,                // A, B, then the sum of the two before
-  Squares,                 // (A + n)^2
   AlternatingAdd,          // A, then + B and + C in turn
-  AlternatingAddMultiply,  // A, then + B and * C in turn
-  GrowingFactor,           // A, then * B, * (B + C), * (B + 2C)...
-  InterleavedArithmetic,   // A, C, then each term is the one two back + B (even places) or + D
-  InterleavedGeometric,    // A, C, then each term is the one two back * B (even places) or * D
+  InterleavedAddMultiply,  // A, C, then each term is the one two back + B (even places) or * D
+  SumOfThree,              // A, B, C, then each term is the sum of the three before
 };
 
 struct SeriesRule {
@@ -41,9 +39,7 @@ struct SeriesRule {
 // The term that follows `before` under the rule (the first term when `before` is empty).
 long long NextTerm(const SeriesRule& rule, std::span<const long long> before);
 
-// Number series, or letter series whose terms are alphabet indices.
 struct Series {
-  bool Letters = false;
   SeriesRule Rule;
   std::vector<long long> Shown;
   std::array<long long, OptionCount> Options{};
@@ -60,17 +56,12 @@ struct OddNumber {
   std::array<long long, OptionCount> Options{};
 };
 
-enum class WordCategory { Animals, Fruits, LengthUnits };
-bool InCategory(WordCategory category, std::string_view word);
-
-struct OddWord {
-  WordCategory Shared = WordCategory::Animals;
-  std::array<std::string, OptionCount> Options;
-};
-
 struct NumberTransform {
-  enum Kind { Multiply, SquarePlus } Is = Multiply;
-  long long K = 0;
+  enum Kind {
+    Linear,       // x * K + M
+    ProductNext,  // x * (x + K)
+  } Is = Linear;
+  long long K = 0, M = 0;
 };
 long long Apply(const NumberTransform& transform, long long value);
 
@@ -81,72 +72,16 @@ struct NumberAnalogy {
   std::array<long long, OptionCount> Options{};
 };
 
-enum class WordRelation { YoungOf, Opposite, LetterShift };
-// Whether `second` stands to `first` in the relation; `shift` is used by LetterShift only.
-bool Related(WordRelation relation, int shift, std::string_view first, std::string_view second);
-// The word standing to `first` in the relation; throws std::invalid_argument when there is none.
-std::string Partner(WordRelation relation, int shift, std::string_view first);
-
-struct WordAnalogy {
-  WordRelation Relation = WordRelation::YoungOf;
-  int Shift = 0;
-  std::pair<std::string, std::string> Example;
-  std::string Query;
-  std::array<std::string, OptionCount> Options;
-};
-
-enum class Shape { Circle, Square, Triangle, Diamond };
-enum class Fill { Empty, Grey, Black };
-
-struct Figure {
-  Shape Form = Shape::Circle;
-  int Count = 1;
-  Fill Paint = Fill::Empty;
-  friend bool operator==(const Figure&, const Figure&) = default;
-};
-
-// How one attribute of the figures runs through the matrix.
-struct AttributePattern {
-  enum Kind {
-    Constant,  // the same everywhere
-    ByRow,     // the same along each row
-    ByColumn,  // the same down each column
-    Latin,     // every row and every column holds each value once
-    RowSum,    // the last of each row is the sum of the others (counts only)
-  } Is = Constant;
-  std::array<int, 3> Values{};  // RowSum: the first column, row by row
-  std::array<int, 3> Second{};  // RowSum: the second column
-  int Shift = 1;                // Latin: the value at (r, c) is Values[(r + Shift * c) % size]
-};
-
-struct MatrixRule {
-  int Size = 3;
-  AttributePattern Forms, Counts, Paints;
-};
-
-// The figure the pattern puts at (row, column).
-Figure FigureAt(const MatrixRule& rule, int row, int column);
-// Whether a full grid (row by row) obeys every attribute's pattern.
-bool Obeys(const MatrixRule& rule, std::span<const Figure> grid);
-
-struct FigureMatrix {
-  MatrixRule Rule;
-  std::vector<Figure> Shown;  // row by row, all but the bottom-right cell
-  std::array<Figure, OptionCount> Options;
-};
-
 // A story with one unknown whole number; the numbers of the story are P in the order the story
 // tells them.
 struct Puzzle {
   enum Kind {
-    ThoughtNumber,    // x * P0 + P1 = P2
-    PriceDifference,  // two things cost P0 together, one costs P1 more; the cheaper one?
-    HeadsLegs,        // hens and rabbits, P0 heads, P1 legs; how many rabbits?
-    Snail,            // pole P0 m, up P1 m a day, down P2 m a night; on which day at the top?
-    CatsMice,         // P0 cats catch P1 mice in P2 minutes; cats for P3 mice in P4 minutes?
-    TrainBridge,      // train P0 m long passes a post in P1 s; seconds to cross a P2 m bridge?
+    ThoughtNumber,  // x * P0 - P1 = P2
+    Meeting,        // two walk towards each other over P0 km at P1 and P2 km/h; hours?
+    Ages,           // mother P0, son P1; in how many years is she P2 times his age?
+    Basket,         // P0 times more apples than pears; P1 apples taken, now P2 times; pears?
   } Is = ThoughtNumber;
-  std::array<long long, 5> P{};
+  std::array<long long, 3> P{};
   std::array<long long, OptionCount> Options{};
 };
 std::string PuzzleText(const Puzzle& puzzle);
@@ -155,29 +90,243 @@ bool Fits(const Puzzle& puzzle, long long x);
 // The answer worked out in closed form.
 long long Solve(const Puzzle& puzzle);
 
-enum class QuestionKind {
-  NumberSeries,
-  LetterSeries,
-  OddOneOut,
-  Analogy,
-  FigureMatrixKind,
-  ArithmeticPuzzle
+// ---- Figures ------------------------------------------------------------------------------------
+
+enum class Shape { Circle, Square, Triangle, Diamond };
+enum class Fill { Empty, Grey, Black };
+// Pieces made of unit squares, none of them symmetric, so every turn and mirror image differs.
+enum class Piece { None, Hook, Boot, Flag };
+
+// Strokes a figure's box may hold: its four sides, both diagonals and both middle lines.
+namespace Stroke {
+inline constexpr int Top = 1, Right = 2, Bottom = 4, Left = 8;
+inline constexpr int Falling = 16, Rising = 32, Upright = 64, Level = 128;
+inline constexpr int Frame = Top | Right | Bottom | Left;
+inline constexpr int Count = 8;
+}  // namespace Stroke
+
+// One picture in a cell or an option. Places around the box (Dot, Hand) count clockwise in eighths
+// of a turn from the top-left corner; Turn counts quarter turns clockwise, applied after Mirrored
+// (a flip about the upright axis).
+struct Figure {
+  Shape Form = Shape::Circle;
+  int Count = 0;  // shapes of Form in the middle, 0 to 4
+  Fill Paint = Fill::Empty;
+  int Lines = 0;  // Stroke bits
+  int Dot = -1;   // a black dot at one of the eight places, -1 for none
+  int Hand = -1;  // a hand from the centre towards one of the eight places, -1 for none
+  Piece Shown = Piece::None;
+  int Turn = 0;
+  bool Mirrored = false;
+  friend bool operator==(const Figure&, const Figure&) = default;
 };
 
+enum class Trait { Form, Count, Paint, Lines, Dot, Hand, Shown, Turn, Mirrored };
+inline constexpr int TraitCount = 9;
+int TraitValue(const Figure& figure, Trait trait);
+void SetTrait(Figure& figure, Trait trait, int value);
+// The values a trait goes round through (8 places, 4 turns); 0 for traits that do not wrap.
+int Cycle(Trait trait);
+std::string TraitName(Trait trait);
+
+// The figure turned clockwise by `quarters` quarter turns, or mirrored about the upright axis.
+Figure Turned(Figure figure, int quarters);
+Figure Mirrored(Figure figure);
+
+// How one trait of the figures runs through a matrix.
+struct AttributePattern {
+  enum Kind {
+    Constant,   // the same everywhere: Values[0]
+    ByRow,      // the same along each row: Values[row]
+    ByColumn,   // the same down each column: Values[column]
+    Latin,      // every row and column holds each value once: Values[(row + Shift * column) % 3]
+    Step,       // each row moves on by the same amount from cell to cell: Values[row] + Shift * c
+    Union,      // strokes: the last cell of a row joins the strokes of the two before (no overlap)
+    Exclusive,  // strokes: the last cell keeps the strokes that only one of the two before has
+  } Is = Constant;
+  std::array<int, 3> Values{};  // Union, Exclusive: the first column's strokes, row by row
+  std::array<int, 3> Second{};  // Union, Exclusive: the second column's strokes
+  int Shift = 1;
+};
+
+struct MatrixRule {
+  Figure Base;  // every trait no pattern names stays as in Base
+  std::vector<std::pair<Trait, AttributePattern>> Patterns;
+};
+inline constexpr int MatrixSize = 3;
+
+// The figure the rule puts at (row, column).
+Figure FigureAt(const MatrixRule& rule, int row, int column);
+// Whether a full grid (row by row) obeys every pattern, and keeps every other trait as in Base.
+bool Obeys(const MatrixRule& rule, std::span<const Figure> grid);
+
+struct FigureMatrix {
+  MatrixRule Rule;
+  std::vector<Figure> Cells;  // row by row, all but the bottom-right cell
+  std::array<Figure, OptionCount> Options;
+};
+
+// Figures in a row, each trait moving on by its step from one to the next.
+struct FigureSeries {
+  Figure First;
+  std::vector<std::pair<Trait, int>> Steps;
+  std::vector<Figure> Cells;
+  std::array<Figure, OptionCount> Options;
+};
+Figure SeriesTerm(const FigureSeries& series, int index);
+
+// A sample figure mirrored (first) and then turned; which option is the result?
+struct FigureTransform {
+  Figure Sample;
+  bool Mirror = false;
+  int Quarters = 0;  // clockwise; 3 is a quarter turn anticlockwise
+  std::array<Figure, OptionCount> Options;
+};
+Figure Transformed(const FigureTransform& transform);
+
+// Four figures; the odd one alone differs in Rule, and the Listed traits must single out no one.
+struct OddFigure {
+  Trait Rule = Trait::Mirrored;
+  std::vector<Trait> Listed;
+  std::array<Figure, OptionCount> Options;
+};
+
+// ---- Words and logic ----------------------------------------------------------------------------
+
+enum class Gender { Masculine, Feminine, Neuter, PluralOnly, None };
+
+struct Word {
+  std::string Text;
+  std::string Category;  // what the word names, as the classification is meant to be read
+  Gender Kind = Gender::None;
+};
+
+// A property a test-taker may notice in a word; the classification must not hinge on any but the
+// category.
+enum class WordFeature { Category, Gender, Syllables, Letters, FirstLetter, LastLetter };
+inline constexpr std::array<WordFeature, 6> WordFeatures = {
+    WordFeature::Category, WordFeature::Gender,      WordFeature::Syllables,
+    WordFeature::Letters,  WordFeature::FirstLetter, WordFeature::LastLetter};
+std::string FeatureValue(const Word& word, WordFeature feature);
+std::string FeatureName(WordFeature feature);
+
+struct OddWord {
+  std::array<Word, OptionCount> Options;
+};
+
+enum class WordRelation { Opposite, PartOfWhole, ToolOfWorker, SmallToLarge, Code };
+// Whether `second` stands to `first` in the relation. Code: every letter moved `shift` places
+// on, and the word read backwards when `reverse` is set.
+struct Relation {
+  WordRelation Is = WordRelation::Opposite;
+  int Shift = 0;
+  bool Reverse = false;
+};
+bool Related(const Relation& relation, std::string_view first, std::string_view second);
+// The word standing to `first` in the relation; throws std::invalid_argument when there is none.
+std::string Partner(const Relation& relation, std::string_view first);
+
+struct WordAnalogy {
+  Relation Rule;
+  std::pair<std::string, std::string> Example;
+  std::string Query;
+  std::array<std::string, OptionCount> Options;
+};
+
+// Categorical statements over three groups of people, read with every group taken as not empty.
+struct Term {
+  std::string Plural, Singular, Instrumental;  // почтальоны, почтальон, почтальоном
+};
+struct Statement {
+  enum Kind { All, Some, None, SomeNot } Is = All;
+  int Subject = 0, Predicate = 1;
+};
+struct Syllogism {
+  std::array<Term, 3> Terms;
+  std::array<Statement, 2> Premises;
+  std::array<Statement, OptionCount> Options;
+};
+std::string StatementText(const Syllogism& syllogism, const Statement& statement);
+// Whether the statement holds in every world where both premises hold.
+bool Follows(const Syllogism& syllogism, const Statement& conclusion);
+
+struct Person {
+  std::string Name, Genitive;  // Оля, Оли
+};
+struct AgeFact {
+  int Older = 0, Younger = 1;
+  bool ToldAsYounger = false;  // "Катя младше Оли" rather than "Оля старше Кати"
+};
+struct Ordering {
+  std::vector<Person> People;
+  std::vector<AgeFact> Facts;
+  int Rank = 0;  // asked for: 0 the eldest, People.size() - 1 the youngest
+  std::array<int, OptionCount> Options{};  // indices into People
+};
+// The orders from eldest to youngest that agree with every fact.
+std::vector<std::vector<int>> AgreeingOrders(const Ordering& ordering);
+std::string FactText(const Ordering& ordering, const AgeFact& fact);
+
+// ---- Questions ----------------------------------------------------------------------------------
+
+// The blueprint's three parts.
+enum class Section { FiguralSpatial, Numeric, VerbalLogical };
+std::string SectionName(Section section);
+
+enum class QuestionKind {
+  NumberSeries,
+  NumberAnalogyKind,
+  OddNumberKind,
+  WordProblem,
+  FigureMatrixKind,
+  FigureSeriesKind,
+  RotationMirror,
+  OddFigureKind,
+  WordAnalogyKind,
+  Cipher,
+  Classification,
+  SyllogismKind,
+  OrderingKind,
+};
+Section SectionOf(QuestionKind kind);
+std::string KindName(QuestionKind kind);
+
 using QuestionBody =
-    std::variant<Series, OddNumber, OddWord, NumberAnalogy, WordAnalogy, FigureMatrix, Puzzle>;
+    std::variant<Series, OddNumber, NumberAnalogy, Puzzle, FigureMatrix, FigureSeries,
+                 FigureTransform, OddFigure, OddWord, WordAnalogy, Syllogism, Ordering>;
 
 struct Question {
   int Number = 0;
   QuestionKind Kind = QuestionKind::NumberSeries;
+  int Band = 1;  // difficulty: 1 easy ... 4 hard
   std::string Prompt;
   QuestionBody Body;
 };
 
 // Option numbers are 1..OptionCount.
 bool IsRightOption(const Question& question, int option);
-// The lines drawn under the prompt; empty for figure matrices and stories.
+// The lines drawn under the prompt; empty when the question shows figures or is all prompt.
 std::vector<std::string> StemLines(const Question& question);
 // Empty for figure options.
 std::string OptionText(const Question& question, int option);
-std::string KindName(QuestionKind kind);
+// The figures of the question's options; empty for text options.
+std::vector<Figure> OptionFigures(const Question& question);
+
+// Ways to pick an option without solving the question. Each names the options it would pick;
+// a way that picks all four, or none, tells nothing.
+struct Shortcut {
+  std::string Name;
+  std::vector<int> Picks;  // option numbers
+};
+// For figure options and codes: the options built from each property's most common value, the
+// options agreeing most and least with the others, the options alone in some property; for
+// matrices and series also the one option that repeats a shown cell, or the one that does not,
+// and the one option whose every property some cell shows, or the one with a property none does.
+std::vector<Shortcut> SurfaceShortcuts(const Question& question);
+// The shortcuts that would lead to the right option; empty when none does. For odd-one-out items:
+// the listed properties other than the rule that single out some option.
+std::vector<std::string> ShortcutsToTheAnswer(const Question& question);
+
+// Shortcuts over the whole set: for the items answered with a number, always taking the smallest,
+// the second, the third or the largest number offered must be right in at most a third of them.
+std::vector<std::string> SetShortcuts(std::span<const Question> questions);

@@ -5,10 +5,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRegularExpression>
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/TestState.h"
 
@@ -28,15 +31,19 @@ constexpr int FigureNumbersTop = 378;
 constexpr int FigureOptionsTop = 400;
 constexpr int FigureOptionSide = 72;
 constexpr int NoteTop = 510;
+constexpr int LabelHeight = 24;  // the caption above the options and the room under it
+constexpr int BadgeSide = 28;
 
-constexpr int Cell = 72;        // one matrix cell, and one figure option
-constexpr int FigureSize = 24;  // one shape inside a cell, whatever the count
+constexpr int Cell = 72;         // one matrix cell, and one figure option
+constexpr int SampleSide = 104;  // the figure a turn or a mirror image starts from
 
 const QColor Ink(0x1a, 0x1a, 0x1a);
 const QColor Accent(0x1f, 0x4e, 0x8c);
 const QColor Frame(0x8a, 0x96, 0xa8);
 const QColor Muted(0x55, 0x5d, 0x68);
 const QColor GreyPaint(0xa0, 0xa0, 0xa0);
+const QColor PieceColour(0x9f, 0xb6, 0xd6);
+const QColor CellPaper(0xfb, 0xfc, 0xfe);
 
 class Overflow : public std::runtime_error {
  public:
@@ -56,28 +63,55 @@ QString Q(const std::string& text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// The largest size from `largest` down to `smallest` at which the text fits the width.
-QFont FittingFont(int question, const QString& text, int width, int largest, int smallest,
-                  bool bold = false) {
-  for (int pixels = largest; pixels >= smallest; --pixels) {
-    const QFont font = Font(pixels, bold);
-    if (QFontMetrics(font).horizontalAdvance(text) <= width) return font;
-  }
-  throw Overflow(question, "\"" + text.toStdString() + "\" is too wide");
+constexpr int WrapFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+int WrappedHeight(const QFont& font, int width, const QString& text) {
+  return QFontMetrics(font).boundingRect(QRect(0, 0, width, Height), WrapFlags, text).height();
 }
 
-// Draws wrapped text from the top of the rectangle and returns the height it took.
-int DrawWrapped(QPainter& painter, const QRect& area, const QString& text, int question) {
-  const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-  const QRect needed = painter.fontMetrics().boundingRect(area, flags, text);
-  if (needed.height() > area.height() || needed.width() > area.width()) {
-    throw Overflow(question, "the text does not fit: " + text.toStdString());
-  }
-  painter.drawText(area, flags, text);
-  return needed.height();
+bool WrapsWithin(const QFont& font, int width, const QString& text) {
+  return QFontMetrics(font).boundingRect(QRect(0, 0, width, Height), WrapFlags, text).width() <=
+         width;
 }
 
-void DrawShape(QPainter& painter, Shape form, Fill paint, QPointF centre) {
+void DrawBadge(QPainter& painter, const QRectF& circle, int option) {
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Accent);
+  painter.drawEllipse(circle);
+  painter.setPen(Qt::white);
+  painter.setFont(Font(15, true));
+  painter.drawText(circle, Qt::AlignCenter, QString::number(option));
+}
+
+// ---- Figures ------------------------------------------------------------------------------------
+
+// The geometry of a figure's box, in whole pixels so that upright and level strokes stay sharp.
+struct BoxGeometry {
+  int Left, Top, Right, Bottom, CentreX, CentreY;
+  double Scale;
+
+  explicit BoxGeometry(const QRect& box) {
+    const int inset = static_cast<int>(std::lround(box.width() * 0.2));
+    Left = box.left() + inset;
+    Top = box.top() + inset;
+    Right = box.left() + box.width() - inset;
+    Bottom = box.top() + box.height() - inset;
+    CentreX = (Left + Right) / 2;
+    CentreY = (Top + Bottom) / 2;
+    Scale = box.width() / double(Cell);
+  }
+
+  // The eight places clockwise from the top-left corner.
+  QPoint Place(int index) const {
+    static constexpr int xs[] = {0, 1, 2, 2, 2, 1, 0, 0};
+    static constexpr int ys[] = {0, 0, 0, 1, 2, 2, 2, 1};
+    const int xsAt[] = {Left, CentreX, Right};
+    const int ysAt[] = {Top, CentreY, Bottom};
+    return {xsAt[xs[index % 8]], ysAt[ys[index % 8]]};
+  }
+};
+
+void DrawShape(QPainter& painter, Shape form, Fill paint, QPointF centre, double r) {
   painter.setPen(QPen(Ink, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
   switch (paint) {
     case Fill::Empty:
@@ -90,14 +124,16 @@ void DrawShape(QPainter& painter, Shape form, Fill paint, QPointF centre) {
       painter.setBrush(Ink);
       break;
   }
-  const double r = FigureSize / 2.0;
   switch (form) {
     case Shape::Circle:
       painter.drawEllipse(centre, r, r);
       break;
-    case Shape::Square:
-      painter.drawRect(QRectF(centre.x() - r * 0.9, centre.y() - r * 0.9, r * 1.8, r * 1.8));
+    case Shape::Square: {
+      const double half = std::round(r * 0.9);
+      painter.drawRect(
+          QRectF(std::round(centre.x()) - half, std::round(centre.y()) - half, 2 * half, 2 * half));
       break;
+    }
     case Shape::Triangle:
       painter.drawPolygon(QPolygonF({QPointF(centre.x(), centre.y() - r),
                                      QPointF(centre.x() + r * 1.05, centre.y() + r * 0.85),
@@ -111,11 +147,15 @@ void DrawShape(QPainter& painter, Shape form, Fill paint, QPointF centre) {
   }
 }
 
-void DrawFigure(QPainter& painter, const Figure& figure, const QRectF& cell, int question) {
-  const QPointF c = cell.center();
-  const double d = FigureSize * 0.75;
+void DrawShapes(QPainter& painter, const Figure& figure, const QRect& box, int question) {
+  const BoxGeometry g(box);
+  const QPointF c(box.left() + box.width() / 2.0, box.top() + box.height() / 2.0);
+  const double r = 12 * g.Scale;
+  const double d = 18 * g.Scale;
   std::vector<QPointF> places;
   switch (figure.Count) {
+    case 0:
+      return;
     case 1:
       places = {c};
       break;
@@ -131,158 +171,541 @@ void DrawFigure(QPainter& painter, const Figure& figure, const QRectF& cell, int
     default:
       throw Overflow(question, "a cell can hold one to four shapes");
   }
-  for (const QPointF& place : places) DrawShape(painter, figure.Form, figure.Paint, place);
+  for (const QPointF& place : places) DrawShape(painter, figure.Form, figure.Paint, place, r);
 }
 
-void DrawBadge(QPainter& painter, const QRectF& circle, int option) {
+void DrawStrokes(QPainter& painter, int lines, const BoxGeometry& g) {
+  painter.setPen(QPen(Ink, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  const auto line = [&](int bit, QPoint from, QPoint to) {
+    if ((lines & bit) != 0) painter.drawLine(from, to);
+  };
+  const QPoint tl(g.Left, g.Top), tr(g.Right, g.Top), br(g.Right, g.Bottom), bl(g.Left, g.Bottom);
+  line(Stroke::Top, tl, tr);
+  line(Stroke::Right, tr, br);
+  line(Stroke::Bottom, bl, br);
+  line(Stroke::Left, tl, bl);
+  line(Stroke::Falling, tl, br);
+  line(Stroke::Rising, bl, tr);
+  line(Stroke::Upright, QPoint(g.CentreX, g.Top), QPoint(g.CentreX, g.Bottom));
+  line(Stroke::Level, QPoint(g.Left, g.CentreY), QPoint(g.Right, g.CentreY));
+}
+
+void DrawHand(QPainter& painter, int place, const BoxGeometry& g) {
+  const QPointF centre(g.CentreX, g.CentreY);
+  const QPointF end = centre + (QPointF(g.Place(place)) - centre) * 0.8;
+  painter.setPen(QPen(Accent, 3.5 * g.Scale, Qt::SolidLine, Qt::RoundCap));
+  painter.drawLine(centre, end);
   painter.setPen(Qt::NoPen);
   painter.setBrush(Accent);
-  painter.drawEllipse(circle);
-  painter.setPen(Qt::white);
-  painter.setFont(Font(15, true));
-  painter.drawText(circle, Qt::AlignCenter, QString::number(option));
+  painter.drawEllipse(centre, 3.5 * g.Scale, 3.5 * g.Scale);
+}
+
+void DrawDot(QPainter& painter, int place, const BoxGeometry& g) {
+  const double r = 5.5 * g.Scale;
+  painter.setPen(QPen(Qt::white, 1.5));
+  painter.setBrush(Ink);
+  painter.drawEllipse(QPointF(g.Place(place)), r, r);
+}
+
+// Unit squares of each piece, x to the right and y down, before any turn.
+std::vector<QPoint> PieceCells(Piece piece) {
+  switch (piece) {
+    case Piece::None:
+      break;
+    case Piece::Hook:
+      return {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {1, 2}};
+    case Piece::Boot:
+      return {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {1, 1}, {0, 3}};
+    case Piece::Flag:
+      return {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {0, 1}, {0, 2}, {0, 3}};
+  }
+  return {};
+}
+
+void DrawPiece(QPainter& painter, const Figure& figure, const QRect& box) {
+  std::vector<QPoint> cells = PieceCells(figure.Shown);
+  if (cells.empty()) return;
+  const auto extent = [&] {
+    int w = 0, h = 0;
+    for (const QPoint& c : cells) {
+      w = std::max(w, c.x() + 1);
+      h = std::max(h, c.y() + 1);
+    }
+    return QSize(w, h);
+  };
+  if (figure.Mirrored) {
+    const int w = extent().width();
+    for (QPoint& c : cells) c.setX(w - 1 - c.x());
+  }
+  for (int turn = 0; turn < figure.Turn; ++turn) {
+    const int h = extent().height();
+    for (QPoint& c : cells) c = QPoint(h - 1 - c.y(), c.x());
+  }
+  const QSize size = extent();
+  const int unit = static_cast<int>(box.width() * 0.62) / std::max(size.width(), size.height());
+  const int left = box.left() + (box.width() - size.width() * unit) / 2;
+  const int top = box.top() + (box.height() - size.height() * unit) / 2;
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  for (const QPoint& c : cells) {
+    const QRect square(left + c.x() * unit, top + c.y() * unit, unit, unit);
+    painter.fillRect(square, Ink);
+    painter.fillRect(square.adjusted(1, 1, -1, -1), PieceColour);
+  }
+  // The outline is drawn twice as thick as the seams between squares.
+  for (const QPoint& c : cells) {
+    const QRect square(left + c.x() * unit, top + c.y() * unit, unit, unit);
+    const auto has = [&](int dx, int dy) {
+      return std::find(cells.begin(), cells.end(), c + QPoint(dx, dy)) != cells.end();
+    };
+    if (!has(0, -1)) painter.fillRect(square.left(), square.top() - 1, unit, 2, Ink);
+    if (!has(0, 1)) painter.fillRect(square.left(), square.bottom(), unit, 2, Ink);
+    if (!has(-1, 0)) painter.fillRect(square.left() - 1, square.top(), 2, unit, Ink);
+    if (!has(1, 0)) painter.fillRect(square.right(), square.top(), 2, unit, Ink);
+  }
+  painter.setRenderHint(QPainter::Antialiasing, true);
+}
+
+void DrawFigure(QPainter& painter, const Figure& figure, const QRect& box, int question) {
+  const BoxGeometry g(box);
+  DrawStrokes(painter, figure.Lines, g);
+  DrawShapes(painter, figure, box, question);
+  DrawPiece(painter, figure, box);
+  if (figure.Hand >= 0) DrawHand(painter, figure.Hand, g);
+  if (figure.Dot >= 0) DrawDot(painter, figure.Dot, g);
+}
+
+void DrawCellBox(QPainter& painter, const QRect& box) {
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(Frame, 1));
+  painter.setBrush(CellPaper);
+  painter.drawRect(box.adjusted(0, 0, -1, -1));
+  painter.setRenderHint(QPainter::Antialiasing, true);
+}
+
+void DrawQuestionMark(QPainter& painter, const QRect& box) {
+  painter.setPen(Accent);
+  painter.setFont(Font(box.width() * 5 / 9, true));
+  painter.drawText(box, Qt::AlignCenter, QStringLiteral("?"));
 }
 
 void DrawMatrix(QPainter& painter, const FigureMatrix& matrix, int top, int bottom, int question) {
-  const int size = matrix.Rule.Size;
-  const int side = size * Cell;
+  const int side = MatrixSize * Cell;
   if (bottom - top < side) throw Overflow(question, "the matrix does not fit under the prompt");
   const int left = (Width - side) / 2;
   const int y0 = top + (bottom - top - side) / 2;
-  painter.setPen(QPen(Frame, 1.5));
-  painter.setBrush(QColor(0xfb, 0xfc, 0xfe));
-  painter.drawRect(QRectF(left, y0, side, side));
-  for (int i = 1; i < size; ++i) {
-    painter.drawLine(QPointF(left + i * Cell, y0), QPointF(left + i * Cell, y0 + side));
-    painter.drawLine(QPointF(left, y0 + i * Cell), QPointF(left + side, y0 + i * Cell));
+  for (int i = 0; i < MatrixSize * MatrixSize; ++i) {
+    const QRect box(left + i % MatrixSize * Cell, y0 + i / MatrixSize * Cell, Cell + 1, Cell + 1);
+    DrawCellBox(painter, box);
+    if (i < static_cast<int>(matrix.Cells.size())) {
+      DrawFigure(painter, matrix.Cells[static_cast<std::size_t>(i)], box.adjusted(0, 0, -1, -1),
+                 question);
+    } else {
+      DrawQuestionMark(painter, box);
+    }
   }
-  for (std::size_t i = 0; i < matrix.Shown.size(); ++i) {
-    const int row = static_cast<int>(i) / size;
-    const int column = static_cast<int>(i) % size;
-    DrawFigure(painter, matrix.Shown[i], QRectF(left + column * Cell, y0 + row * Cell, Cell, Cell),
-               question);
-  }
-  painter.setPen(Accent);
-  painter.setFont(Font(40, true));
-  painter.drawText(QRectF(left + (size - 1) * Cell, y0 + (size - 1) * Cell, Cell, Cell),
-                   Qt::AlignCenter, QStringLiteral("?"));
 }
 
-// A list too long for one line at a comfortable size goes on two, broken at the middle comma.
-std::vector<std::string> Balanced(const std::vector<std::string>& lines) {
-  std::vector<std::string> balanced;
-  for (const std::string& line : lines) {
-    std::size_t split = std::string::npos;
-    for (std::size_t at = line.find(", "); at != std::string::npos; at = line.find(", ", at + 1)) {
-      if (split == std::string::npos ||
-          std::abs(2 * static_cast<long>(at) - static_cast<long>(line.size())) <
-              std::abs(2 * static_cast<long>(split) - static_cast<long>(line.size()))) {
-        split = at;
+void DrawSeriesRow(QPainter& painter, const FigureSeries& series, int top, int bottom,
+                   int question) {
+  const int count = static_cast<int>(series.Cells.size()) + 1;
+  constexpr int gap = 8;
+  const int side = std::min(Cell, (InnerWidth - (count - 1) * gap) / count);
+  if (bottom - top < side) throw Overflow(question, "the series does not fit under the prompt");
+  const int left = (Width - count * side - (count - 1) * gap) / 2;
+  const int y = top + (bottom - top - side) / 2;
+  for (int i = 0; i < count; ++i) {
+    const QRect box(left + i * (side + gap), y, side, side);
+    DrawCellBox(painter, box);
+    if (i + 1 < count) {
+      DrawFigure(painter, series.Cells[static_cast<std::size_t>(i)], box, question);
+    } else {
+      DrawQuestionMark(painter, box);
+    }
+  }
+}
+
+void DrawSample(QPainter& painter, const FigureTransform& transform, int top, int bottom,
+                int question) {
+  if (bottom - top < SampleSide) throw Overflow(question, "the sample does not fit");
+  const int y = top + (bottom - top - SampleSide) / 2;
+  const int left = transform.Mirror ? Margin + 40 : (Width - SampleSide) / 2;
+  const QRect box(left, y, SampleSide, SampleSide);
+  DrawCellBox(painter, box);
+  DrawFigure(painter, transform.Sample, box, question);
+  if (transform.Mirror) {
+    // The mirror: a pane seen edge-on, hatched on its back.
+    const int x = box.right() + 24;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(x, y - 8, 4, SampleSide + 16, Accent);
+    painter.setPen(QPen(Accent, 1));
+    for (int hatch = y - 4; hatch < y + SampleSide + 8; hatch += 8) {
+      painter.drawLine(x + 4, hatch, x + 10, hatch - 6);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+  }
+}
+
+// Four figure options in a row under their numbers, or two by two when `side` allows only two.
+void DrawFigureOptions(QPainter& painter, const std::vector<Figure>& figures, int numbersTop,
+                       int question, int side = FigureOptionSide) {
+  const int perRow = side > FigureOptionSide ? 2 : OptionCount;
+  const int gap =
+      perRow == OptionCount ? (InnerWidth - OptionCount * side) / (OptionCount - 1) : 36;
+  const int left0 = (Width - perRow * side - (perRow - 1) * gap) / 2;
+  const int rowStep = side + FigureOptionsTop - FigureNumbersTop + 14;
+  for (int option = 1; option <= OptionCount; ++option) {
+    const int column = (option - 1) % perRow, row = (option - 1) / perRow;
+    const int badgeTop = numbersTop + row * rowStep;
+    const QRect box(left0 + column * (side + gap), badgeTop + FigureOptionsTop - FigureNumbersTop,
+                    side, side);
+    DrawBadge(painter, QRectF(box.center().x() - 10.5, badgeTop, 22, 22), option);
+    painter.setPen(QPen(Frame, 1.5));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(box).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
+    DrawFigure(painter, figures.at(static_cast<std::size_t>(option - 1)), box, question);
+  }
+}
+
+// ---- Text ---------------------------------------------------------------------------------------
+
+constexpr int PromptLargest = 17;
+constexpr int StoryLargest = 24, StorySmallest = 16;
+constexpr int StemLargest = 26, StemSmallest = 16;
+constexpr int StatementsLargest = 20, StatementsSmallest = 15;
+constexpr int GridLargest = 22, GridSmallest = 18;
+constexpr int ListLargest = 20;
+constexpr int PictureGap = 10;
+constexpr int PictureLeast = 80;  // a picture is never squeezed below this height to make room
+
+[[noreturn]] void Refuse(int question, PageOverflow::Part part, int index, int pixels,
+                         const std::string& what) {
+  throw PageOverflow("question " + std::to_string(question) + ": " + what, part, index, pixels);
+}
+
+void DrawCaption(QPainter& painter, int top) {
+  painter.setPen(Muted);
+  painter.setFont(Font(14));
+  painter.drawText(QRect(Margin, top, InnerWidth, 20), Qt::AlignLeft | Qt::AlignTop,
+                   QStringLiteral("Варианты ответа:"));
+}
+
+QRect GridTextArea(const QRect& box) {
+  return QRect(box.left() + 10 + BadgeSide + 6, box.top(), box.width() - BadgeSide - 26,
+               box.height());
+}
+
+QRect ListTextArea(const QRect& box) {
+  return QRect(box.left() + 10 + BadgeSide + 10, box.top() + 6,
+               box.width() - BadgeSide - 10 - 10 - 10, box.height() - 12);
+}
+
+std::vector<QString> Prepared(const std::vector<QString>& lines) {
+  std::vector<QString> prepared;
+  std::transform(lines.begin(), lines.end(), std::back_inserter(prepared), WithNonBreakingSpaces);
+  return prepared;
+}
+
+// The options at one size: two by two when each fits on one line of a half-width box, else one
+// under another across the page at the largest size at which each wraps to at most two lines.
+void LayOutOptions(const TextPage& page, TextPageLayout& layout) {
+  std::transform(page.Options.begin(), page.Options.end(), layout.OptionTexts.begin(),
+                 WithNonBreakingSpaces);
+  const std::array<QString, OptionCount>& options = layout.OptionTexts;
+  const int boxWidth = (InnerWidth - TextOptionGap) / 2;
+  const int gridTextWidth = GridTextArea(QRect(0, 0, boxWidth, TextOptionHeight)).width();
+  for (int pixels = GridLargest; pixels >= GridSmallest; --pixels) {
+    const QFontMetrics metrics(Font(pixels));
+    if (std::all_of(options.begin(), options.end(), [&](const QString& text) {
+          return metrics.horizontalAdvance(text) <= gridTextWidth;
+        })) {
+      layout.OptionGrid = true;
+      layout.OptionPixels = pixels;
+      for (int i = 0; i < OptionCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        layout.OptionBoxes[at] = QRect(Margin + i % 2 * (boxWidth + TextOptionGap),
+                                       TextOptionsTop + i / 2 * (TextOptionHeight + TextOptionGap),
+                                       boxWidth, TextOptionHeight);
+        layout.OptionAreas[at] = GridTextArea(layout.OptionBoxes[at]);
+      }
+      layout.OptionsTop = OptionsLabelTop;
+      return;
+    }
+  }
+  layout.OptionGrid = false;
+  const int listTextWidth = ListTextArea(QRect(0, 0, InnerWidth, 100)).width();
+  for (int pixels = ListLargest;; --pixels) {
+    const QFont font = Font(pixels);
+    const int lineHeight = QFontMetrics(font).lineSpacing();
+    std::array<int, OptionCount> heights{};
+    int misfit = -1;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+      heights[i] = WrappedHeight(font, listTextWidth, options[i]);
+      if (misfit < 0 &&
+          (heights[i] > 2 * lineHeight || !WrapsWithin(font, listTextWidth, options[i]))) {
+        misfit = static_cast<int>(i);
       }
     }
-    if (split == std::string::npos ||
-        QFontMetrics(Font(22)).horizontalAdvance(Q(line)) <= InnerWidth) {
-      balanced.push_back(line);
-    } else {
-      balanced.push_back(line.substr(0, split + 1));
-      balanced.push_back(line.substr(split + 2));
+    if (misfit >= 0) {
+      if (pixels > SmallestTextPixels) continue;
+      Refuse(page.Number, PageOverflow::Part::Option, misfit, pixels,
+             "option " + std::to_string(misfit + 1) + " does not fit its box");
     }
+    constexpr int gap = 8;
+    int bottom = NoteTop - 10;
+    for (int i = OptionCount - 1; i >= 0; --i) {
+      const auto at = static_cast<std::size_t>(i);
+      const int height = std::max(BadgeSide, heights[at]) + 14;
+      layout.OptionBoxes[at] = QRect(Margin, bottom - height, InnerWidth, height);
+      layout.OptionAreas[at] = ListTextArea(layout.OptionBoxes[at]);
+      bottom -= height + gap;
+    }
+    layout.OptionPixels = pixels;
+    layout.OptionsTop = bottom + gap - LabelHeight;
+    return;
   }
-  return balanced;
 }
 
-void DrawStem(QPainter& painter, const std::vector<std::string>& stemLines, int top, int bottom,
-              int question) {
-  if (stemLines.empty()) return;
-  const std::vector<std::string> lines = Balanced(stemLines);
-  QFont font = Font(26);
-  for (const std::string& line : lines) {
-    const QFont fitting = FittingFont(question, Q(line), InnerWidth, 26, 16);
-    if (fitting.pixelSize() < font.pixelSize()) font = fitting;
+// Lines one under another from `top`, each wrapped on its own, with the first that holds a word
+// wider than `width` and the first that ends below `bottom`.
+struct Stack {
+  std::vector<QRect> Lines;
+  int Height = 0;
+  int TooWide = -1, TooLow = -1;
+};
+
+Stack StackLines(const std::vector<QString>& lines, const QFont& font, int left, int width, int top,
+                 int bottom, int gap) {
+  Stack stack;
+  int y = top;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) y += gap;
+    const int height = WrappedHeight(font, width, lines[i]);
+    if (stack.TooWide < 0 && !WrapsWithin(font, width, lines[i])) stack.TooWide = int(i);
+    stack.Lines.emplace_back(left, y, width, height);
+    y += height;
+    if (stack.TooLow < 0 && y > bottom) stack.TooLow = int(i);
   }
-  const int step = font.pixelSize() * 3 / 2;
-  const int needed = step * static_cast<int>(lines.size());
-  if (needed > bottom - top) throw Overflow(question, "the question lines do not fit");
-  int y = top + (bottom - top - needed) / 2;
+  stack.Height = y - top;
+  return stack;
+}
+
+// A prompt of one paragraph, as the figure questions have; returns the bottom it reached.
+int DrawPrompt(QPainter& painter, const QString& prompt, int top, int pixels, int question) {
+  const std::vector<QString> text = {WithNonBreakingSpaces(prompt)};
+  const QFont font = Font(pixels);
+  const Stack stack = StackLines(text, font, Margin, InnerWidth, top, OptionsLabelTop, 0);
+  if (stack.TooWide >= 0 || stack.TooLow >= 0) {
+    throw Overflow(question, "the text does not fit: " + prompt.toStdString());
+  }
   painter.setFont(font);
   painter.setPen(Ink);
-  for (const std::string& line : lines) {
-    painter.drawText(QRect(Margin, y, InnerWidth, step), Qt::AlignCenter, Q(line));
-    y += step;
+  painter.drawText(stack.Lines.front(), WrapFlags, text.front());
+  return top + stack.Height;
+}
+
+// A story is the whole question: it is set large and stands in the middle of the room it has.
+void LayOutStory(const TextPage& page, TextPageLayout& layout) {
+  const int bottom = layout.OptionsTop - 12;
+  for (int pixels = StoryLargest;; --pixels) {
+    const Stack story =
+        StackLines(layout.PromptTexts, Font(pixels), Margin, InnerWidth, PromptTop, bottom, 0);
+    if (story.TooWide < 0 && story.TooLow < 0) {
+      const int shift = (bottom - PromptTop - story.Height) * 2 / 5;
+      layout.PromptPixels = pixels;
+      for (const QRect& line : story.Lines) layout.PromptLines.push_back(line.translated(0, shift));
+      return;
+    }
+    if (pixels > StorySmallest) continue;
+    if (story.TooWide >= 0) {
+      Refuse(page.Number, PageOverflow::Part::PromptTooWide, story.TooWide, pixels,
+             "a word of the story is too wide");
+    }
+    Refuse(page.Number, PageOverflow::Part::PromptTooLong, story.TooLow, pixels,
+           "the story does not fit");
   }
 }
 
-void DrawTextOptions(QPainter& painter, const Question& question) {
-  const int boxWidth = (InnerWidth - TextOptionGap) / 2;
+// Stem lines centred at the largest size at which the widest fits (series, pairs, word lists), or
+// statements one under another, wrapped. Lays them out from 0 and returns the height they take.
+int LayOutStem(const TextPage& page, TextPageLayout& layout, int room) {
+  if (page.Stem.empty()) return 0;
+  layout.StemStatements = page.Statements;
+  std::vector<int> source;  // the stem line each row is drawn from
+  const std::vector<QString> stem = Prepared(page.Stem);
+  for (std::size_t line = 0; line < stem.size(); ++line) {
+    // A list too long for one line at a comfortable size goes on two, broken at the middle comma.
+    const QString& text = stem[line];
+    const qsizetype middle = text.size() / 2;
+    qsizetype split = -1;
+    for (qsizetype at = text.indexOf(QStringLiteral(", ")); at >= 0;
+         at = text.indexOf(QStringLiteral(", "), at + 1)) {
+      if (split < 0 || std::abs(at - middle) < std::abs(split - middle)) split = at;
+    }
+    if (!page.Statements && split >= 0 &&
+        QFontMetrics(Font(22)).horizontalAdvance(text) > InnerWidth) {
+      layout.StemTexts.push_back(text.left(split + 1));
+      layout.StemTexts.push_back(text.mid(split + 2));
+      source.insert(source.end(), 2, int(line));
+    } else {
+      layout.StemTexts.push_back(text);
+      source.push_back(int(line));
+    }
+  }
+  const auto at = [&](int row) { return source.at(static_cast<std::size_t>(row)); };
+  if (page.Statements) {
+    for (int pixels = StatementsLargest;; --pixels) {
+      const Stack statements = StackLines(layout.StemTexts, Font(pixels), Margin + 8,
+                                          InnerWidth - 16, 0, room, pixels / 2);
+      if (statements.TooWide < 0 && statements.TooLow < 0) {
+        layout.StemPixels = pixels;
+        layout.StemLines = statements.Lines;
+        return statements.Height;
+      }
+      if (pixels > StatementsSmallest) continue;
+      if (statements.TooWide >= 0) {
+        Refuse(page.Number, PageOverflow::Part::StemTooWide, at(statements.TooWide), pixels,
+               "a word of the statements is too wide");
+      }
+      Refuse(page.Number, PageOverflow::Part::StemTooLong, at(statements.TooLow), pixels,
+             "the statements do not fit");
+    }
+  }
+  int pixels = StemLargest;
+  for (std::size_t row = 0; row < layout.StemTexts.size(); ++row) {
+    const QString& text = layout.StemTexts[row];
+    while (pixels > StemSmallest &&
+           QFontMetrics(Font(pixels)).horizontalAdvance(text) > InnerWidth) {
+      --pixels;
+    }
+    if (QFontMetrics(Font(pixels)).horizontalAdvance(text) > InnerWidth) {
+      Refuse(page.Number, PageOverflow::Part::StemTooWide, at(int(row)), pixels,
+             "\"" + text.toStdString() + "\" is too wide");
+    }
+  }
+  const int step = pixels * 3 / 2;
+  const int rows = static_cast<int>(layout.StemTexts.size());
+  if (step * rows > room) {
+    Refuse(page.Number, PageOverflow::Part::StemTooLong, at(std::max(room / step, 0)), pixels,
+           "the question lines do not fit");
+  }
+  layout.StemPixels = pixels;
+  for (int row = 0; row < rows; ++row)
+    layout.StemLines.emplace_back(Margin, row * step, InnerWidth, step);
+  return step * rows;
+}
+
+QSize FittedPicture(QSize natural, int room) {
+  const double scale = std::min(
+      {1.0, double(InnerWidth) / natural.width(), double(std::max(room, 0)) / natural.height()});
+  return QSize(int(natural.width() * scale + 0.5), int(natural.height() * scale + 0.5));
+}
+
+// The prompt at the given size, then the stem and the picture centred together in the room left
+// above the options.
+TextPageLayout LayOutAtPromptSize(const TextPage& page, int pixels) {
+  TextPageLayout layout;
+  LayOutOptions(page, layout);
+  layout.PromptTexts = Prepared(page.Prompt);
+  const bool hasPicture = !page.Picture.isNull();
+  if (page.Stem.empty() && !hasPicture) {
+    LayOutStory(page, layout);
+    return layout;
+  }
+  const int bottom = layout.OptionsTop - 8;
+  const Stack prompt =
+      StackLines(layout.PromptTexts, Font(pixels), Margin, InnerWidth, PromptTop, bottom, 0);
+  if (prompt.TooWide >= 0) {
+    Refuse(page.Number, PageOverflow::Part::PromptTooWide, prompt.TooWide, pixels,
+           "a word of the prompt is too wide");
+  }
+  if (prompt.TooLow >= 0) {
+    Refuse(page.Number, PageOverflow::Part::PromptTooLong, prompt.TooLow, pixels,
+           "the text does not fit");
+  }
+  layout.PromptPixels = pixels;
+  layout.PromptLines = prompt.Lines;
+  const int top = PromptTop + prompt.Height + 10;
+  const int room = bottom - top;
+  const QSize wanted = hasPicture ? FittedPicture(page.Picture.size(), Height) : QSize();
+  const int least = std::min(wanted.height(), PictureLeast);
+  const int gap = page.Stem.empty() ? 0 : PictureGap;
+  const int stemHeight = LayOutStem(page, layout, hasPicture ? room - gap - least : room);
+  int block = stemHeight;
+  QSize fitted;
+  if (hasPicture) {
+    fitted = FittedPicture(page.Picture.size(), room - stemHeight - gap);
+    if (fitted.height() < least) {
+      Refuse(page.Number, PageOverflow::Part::Picture, -1, pixels, "the picture does not fit");
+    }
+    block += gap + fitted.height();
+  }
+  const int y = top + (room - block) / 2;
+  for (QRect& line : layout.StemLines) line.translate(0, y);
+  if (hasPicture) {
+    layout.Picture =
+        QRect(QPoint(Margin + (InnerWidth - fitted.width()) / 2, y + stemHeight + gap), fitted);
+  }
+  return layout;
+}
+
+void DrawTextOptions(QPainter& painter, const TextPageLayout& layout) {
+  DrawCaption(painter, layout.OptionsTop);
   for (int option = 1; option <= OptionCount; ++option) {
-    const int column = (option - 1) % 2;
-    const int row = (option - 1) / 2;
-    const QRectF box(Margin + column * (boxWidth + TextOptionGap),
-                     TextOptionsTop + row * (TextOptionHeight + TextOptionGap), boxWidth,
-                     TextOptionHeight);
+    const auto at = static_cast<std::size_t>(option - 1);
+    const QRect& box = layout.OptionBoxes[at];
     painter.setPen(QPen(Frame, 1.5));
     painter.setBrush(Qt::white);
-    painter.drawRoundedRect(box, 8, 8);
-    const double badge = 28;
-    DrawBadge(painter, QRectF(box.left() + 10, box.center().y() - badge / 2, badge, badge), option);
-    const QRectF textArea(box.left() + 10 + badge + 6, box.top(), box.width() - badge - 26,
-                          box.height());
-    const QString text = Q(OptionText(question, option));
-    painter.setFont(FittingFont(question.Number, text, int(textArea.width()), 22, 14));
+    painter.drawRoundedRect(QRectF(box).adjusted(0.75, 0.75, -0.75, -0.75), 8, 8);
+    DrawBadge(
+        painter,
+        QRectF(box.left() + 10, box.center().y() + 0.5 - BadgeSide / 2.0, BadgeSide, BadgeSide),
+        option);
+    painter.setFont(Font(layout.OptionPixels));
     painter.setPen(Ink);
-    painter.drawText(textArea, Qt::AlignCenter, text);
+    painter.drawText(
+        layout.OptionAreas[at],
+        (layout.OptionGrid ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextWordWrap,
+        layout.OptionTexts[at]);
   }
 }
 
-void DrawFigureOptions(QPainter& painter, const FigureMatrix& matrix, int question) {
-  const int gap = (InnerWidth - OptionCount * FigureOptionSide) / (OptionCount - 1);
-  for (int option = 1; option <= OptionCount; ++option) {
-    const int left = Margin + (option - 1) * (FigureOptionSide + gap);
-    const QRectF box(left, FigureOptionsTop, FigureOptionSide, FigureOptionSide);
-    DrawBadge(painter, QRectF(box.center().x() - 11, FigureNumbersTop, 22, 22), option);
-    painter.setPen(QPen(Frame, 1.5));
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(box, 6, 6);
-    DrawFigure(painter, matrix.Options[static_cast<std::size_t>(option - 1)], box, question);
-  }
+bool StatementsOf(QuestionKind kind) {
+  return kind == QuestionKind::SyllogismKind || kind == QuestionKind::OrderingKind;
 }
 
 }  // namespace
 
-QImage DrawQuestion(const Question& question) {
+PageOverflow::PageOverflow(const std::string& what, Part part, int index, int pixels)
+    : std::runtime_error(what), part_(part), index_(index), pixels_(pixels) {}
+
+QString WithNonBreakingSpaces(const QString& text) {
+  static const QRegularExpression shortWord(
+      QStringLiteral("(^|[\\s\\x{00a0}(«„\"])(\\w{1,2}|\\d+) "),
+      QRegularExpression::UseUnicodePropertiesOption);
+  static const QRegularExpression beforeDash(QStringLiteral(" (—|–)"));
+  static const QRegularExpression particle(QStringLiteral(" (же|ли|бы)(?=\\W|$)"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+  QString result = text;
+  // Twice, because a match consumes the space a following short word would start from.
+  for (int pass = 0; pass < 2; ++pass) {
+    result.replace(shortWord, QStringLiteral("\\1\\2\u00a0"));
+  }
+  result.replace(beforeDash, QStringLiteral("\u00a0\\1"));
+  result.replace(particle, QStringLiteral("\u00a0\\1"));
+  return result;
+}
+
+QImage QuestionPage(int number) {
   QImage image(Width, Height, QImage::Format_RGB888);
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-
   painter.setPen(Accent);
   painter.setFont(Font(21, true));
   painter.drawText(QRect(Margin, 12, InnerWidth, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("Вопрос %1 из %2").arg(question.Number).arg(QuestionCount));
-  painter.setPen(QPen(Accent, 2));
-  painter.drawLine(Margin, 48, Width - Margin, 48);
-
-  painter.setPen(Ink);
-  // A story is the whole question, so it gets the room a series would take.
-  painter.setFont(Font(question.Kind == QuestionKind::ArithmeticPuzzle ? 19 : 17));
-  const int promptHeight = DrawWrapped(painter, QRect(Margin, PromptTop, InnerWidth, 200),
-                                       Q(question.Prompt), question.Number);
-  const int stemTop = PromptTop + promptHeight + 10;
-
-  const auto* matrix = std::get_if<FigureMatrix>(&question.Body);
-  painter.setPen(Muted);
-  painter.setFont(Font(14));
-  painter.drawText(QRect(Margin, OptionsLabelTop, InnerWidth, 20), Qt::AlignLeft | Qt::AlignTop,
-                   QStringLiteral("Варианты ответа:"));
-  if (matrix != nullptr) {
-    DrawMatrix(painter, *matrix, stemTop, OptionsLabelTop - 6, question.Number);
-    DrawFigureOptions(painter, *matrix, question.Number);
-  } else {
-    DrawStem(painter, StemLines(question), stemTop, OptionsLabelTop - 6, question.Number);
-    DrawTextOptions(painter, question);
-  }
-
+                   QStringLiteral("Вопрос %1 из %2").arg(number).arg(QuestionCount));
+  painter.fillRect(Margin, 47, InnerWidth, 2, Accent);
   painter.setPen(Muted);
   painter.setFont(Font(14));
   painter.drawText(QRect(Margin, NoteTop, InnerWidth, Height - NoteTop - 6),
@@ -293,213 +716,81 @@ QImage DrawQuestion(const Question& question) {
   return image;
 }
 
-namespace {
-
-constexpr int PromptLargest = 17;
-constexpr int StoryLargest = 19;  // a prompt that is the whole question, as the sample's stories
-constexpr int DisplayLargest = 26;
-constexpr int StemBottom = OptionsLabelTop - 6;
-constexpr int PictureGap = 10;
-constexpr int PictureLeast = 80;  // a picture is never squeezed below this height to make room
-constexpr int OptionLargest = 22;
-constexpr int BadgeSide = 28;
-constexpr int PromptFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-
-QRect TextOptionBox(int position) {
-  const int boxWidth = (InnerWidth - TextOptionGap) / 2;
-  return QRect(Margin + position % 2 * (boxWidth + TextOptionGap),
-               TextOptionsTop + position / 2 * (TextOptionHeight + TextOptionGap), boxWidth,
-               TextOptionHeight);
-}
-
-QRect TextOptionArea(const QRect& box) {
-  return QRect(box.left() + 10 + BadgeSide + 6, box.top(), box.width() - BadgeSide - 26,
-               box.height());
-}
-
-QSize FittedPicture(QSize natural, int room) {
-  const double scale = std::min(
-      {1.0, double(InnerWidth) / natural.width(), double(std::max(room, 0)) / natural.height()});
-  return QSize(int(natural.width() * scale + 0.5), int(natural.height() * scale + 0.5));
-}
-
-// Lines laid out at one size, with the first lines that keep them from fitting there.
-struct Attempt {
-  std::vector<QRect> Lines;
-  int Bottom = 0;
-  int TooWide = -1;  // first line holding a word (a display line: any text) wider than the page
-  int TooLow = -1;   // first line that runs past the room above the options
-  bool Fits() const { return TooWide < 0 && TooLow < 0; }
-};
-
-Attempt TryPrompt(const TextQuestionPage& page, int pixels) {
-  const QFontMetrics metrics(Font(pixels));
-  Attempt attempt;
-  attempt.Bottom = PromptTop;
-  for (std::size_t i = 0; i < page.PromptLines.size(); ++i) {
-    const QRect needed = metrics.boundingRect(QRect(Margin, attempt.Bottom, InnerWidth, Height),
-                                              PromptFlags, Q(page.PromptLines[i]));
-    if (needed.width() > InnerWidth && attempt.TooWide < 0) attempt.TooWide = int(i);
-    attempt.Lines.emplace_back(Margin, attempt.Bottom, InnerWidth, needed.height());
-    attempt.Bottom += needed.height();
-    if (attempt.Bottom > StemBottom && attempt.TooLow < 0) attempt.TooLow = int(i);
-  }
-  return attempt;
-}
-
-// Display lines are the sample set's stem lines: one row each, or two for a long list, centred,
-// at a step of 1.5 sizes.
-Attempt TryDisplay(const TextQuestionPage& page, int pixels, int top,
-                   std::vector<std::string>* rows) {
-  const QFontMetrics metrics(Font(pixels));
-  const int step = pixels * 3 / 2;
-  Attempt attempt;
-  attempt.Bottom = top;
-  rows->clear();
-  for (std::size_t i = 0; i < page.DisplayLines.size(); ++i) {
-    for (const std::string& row : Balanced({page.DisplayLines[i]})) {
-      if (metrics.horizontalAdvance(Q(row)) > InnerWidth && attempt.TooWide < 0) {
-        attempt.TooWide = int(i);
-      }
-      rows->push_back(row);
-      attempt.Lines.emplace_back(Margin, attempt.Bottom, InnerWidth, step);
-      attempt.Bottom += step;
-      if (attempt.Bottom > StemBottom && attempt.TooLow < 0) attempt.TooLow = int(i);
+// The prompt keeps the sample's size when the page allows it and gives way a pixel at a time.
+TextPageLayout LayOutTextPage(const TextPage& page) {
+  for (int pixels = PromptLargest;; --pixels) {
+    try {
+      return LayOutAtPromptSize(page, pixels);
+    } catch (const PageOverflow&) {
+      if (pixels == SmallestTextPixels) throw;
     }
   }
-  return attempt;
 }
 
-}  // namespace
-
-PageOverflow::PageOverflow(Part part, int index)
-    : std::runtime_error("the question does not fit the page"), part_(part), index_(index) {}
-
-// The prompt keeps the largest size it can, then the display lines, then the picture takes the
-// room left between them and the options; the display lines and the picture are centred in it.
-TextQuestionLayout LayOutTextQuestion(const TextQuestionPage& page) {
-  TextQuestionLayout layout;
-  const bool hasPicture = !page.Picture.isNull();
-  const QSize wanted = hasPicture ? FittedPicture(page.Picture.size(), Height) : QSize();
-  bool found = false;
-  const bool story = page.DisplayLines.empty() && !hasPicture;
-  for (int promptPixels = story ? StoryLargest : PromptLargest; !found; --promptPixels) {
-    const Attempt prompt = TryPrompt(page, promptPixels);
-    const bool last = promptPixels == SmallestTextPixels;
-    if (!prompt.Fits()) {
-      if (!last) continue;
-      if (prompt.TooWide >= 0)
-        throw PageOverflow(PageOverflow::Part::PromptTooWide, prompt.TooWide);
-      throw PageOverflow(PageOverflow::Part::PromptTooLong, prompt.TooLow);
-    }
-    const int bandTop = prompt.Bottom + PictureGap;
-    for (int displayPixels = DisplayLargest; displayPixels >= SmallestTextPixels && !found;
-         --displayPixels) {
-      std::vector<std::string> rows;
-      const Attempt display = TryDisplay(page, displayPixels, bandTop, &rows);
-      if (!display.Fits()) {
-        if (last && displayPixels == SmallestTextPixels) {
-          if (display.TooWide >= 0) {
-            throw PageOverflow(PageOverflow::Part::DisplayTooWide, display.TooWide);
-          }
-          throw PageOverflow(PageOverflow::Part::DisplayTooLong, display.TooLow);
-        }
-        continue;
-      }
-      QSize fitted;
-      const int gap = page.DisplayLines.empty() ? 0 : PictureGap;
-      int used = display.Bottom - bandTop;
-      if (hasPicture) {
-        fitted = FittedPicture(page.Picture.size(), StemBottom - display.Bottom - gap);
-        if (fitted.height() < std::min(wanted.height(), PictureLeast)) {
-          if (last && displayPixels == SmallestTextPixels) {
-            throw PageOverflow(PageOverflow::Part::Picture, -1);
-          }
-          continue;
-        }
-        used += gap + fitted.height();
-      }
-      const int shift = (StemBottom - bandTop - used) / 2;
-      layout.PromptPixels = promptPixels;
-      layout.PromptLines = prompt.Lines;
-      layout.DisplayPixels = displayPixels;
-      layout.DisplayTexts = rows;
-      for (const QRect& line : display.Lines)
-        layout.DisplayLines.push_back(line.translated(0, shift));
-      if (hasPicture) {
-        layout.Picture =
-            QRect(QPoint(Margin + (InnerWidth - fitted.width()) / 2, display.Bottom + shift + gap),
-                  fitted);
-      }
-      found = true;
-    }
-  }
-  for (int position = 0; position < OptionCount; ++position) {
-    const auto at = static_cast<std::size_t>(position);
-    layout.OptionBoxes[at] = TextOptionBox(position);
-    layout.OptionTexts[at] = TextOptionArea(layout.OptionBoxes[at]);
-    const QString text = Q(page.Options[at]);
-    for (int pixels = OptionLargest; pixels >= SmallestTextPixels && !layout.OptionPixels[at];
-         --pixels) {
-      if (QFontMetrics(Font(pixels)).horizontalAdvance(text) <= layout.OptionTexts[at].width()) {
-        layout.OptionPixels[at] = pixels;
-      }
-    }
-    if (!layout.OptionPixels[at]) throw PageOverflow(PageOverflow::Part::Option, position);
-  }
-  return layout;
-}
-
-QImage DrawTextQuestion(const TextQuestionPage& page, const TextQuestionLayout& layout) {
-  QImage image(Width, Height, QImage::Format_RGB888);
-  image.fill(Qt::white);
+QImage DrawTextPage(const TextPage& page, const TextPageLayout& layout) {
+  QImage image = QuestionPage(page.Number);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-
-  painter.setPen(Accent);
-  painter.setFont(Font(21, true));
-  painter.drawText(QRect(Margin, 12, InnerWidth, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("Вопрос %1 из %2").arg(page.Number).arg(QuestionCount));
-  painter.setPen(QPen(Accent, 2));
-  painter.drawLine(Margin, 48, Width - Margin, 48);
-
   painter.setPen(Ink);
   painter.setFont(Font(layout.PromptPixels));
   for (std::size_t i = 0; i < layout.PromptLines.size(); ++i) {
-    painter.drawText(layout.PromptLines[i], PromptFlags, Q(page.PromptLines[i]));
+    painter.drawText(layout.PromptLines[i], WrapFlags, layout.PromptTexts[i]);
   }
-  painter.setFont(Font(layout.DisplayPixels));
-  for (std::size_t i = 0; i < layout.DisplayLines.size(); ++i) {
-    painter.drawText(layout.DisplayLines[i], Qt::AlignCenter, Q(layout.DisplayTexts[i]));
+  if (!layout.StemLines.empty()) painter.setFont(Font(layout.StemPixels));
+  for (std::size_t i = 0; i < layout.StemLines.size(); ++i) {
+    painter.drawText(layout.StemLines[i], layout.StemStatements ? WrapFlags : Qt::AlignCenter,
+                     layout.StemTexts[i]);
   }
-  if (!page.Picture.isNull()) painter.drawImage(layout.Picture, page.Picture);
+  if (!page.Picture.isNull()) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(layout.Picture, page.Picture);
+  }
+  DrawTextOptions(painter, layout);
+  painter.end();
+  return image;
+}
 
-  painter.setPen(Muted);
-  painter.setFont(Font(14));
-  painter.drawText(QRect(Margin, OptionsLabelTop, InnerWidth, 20), Qt::AlignLeft | Qt::AlignTop,
-                   QStringLiteral("Варианты ответа:"));
-  for (int position = 0; position < OptionCount; ++position) {
-    const auto at = static_cast<std::size_t>(position);
-    const QRectF box(layout.OptionBoxes[at]);
-    painter.setPen(QPen(Frame, 1.5));
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(box, 8, 8);
-    DrawBadge(painter,
-              QRectF(box.left() + 10, box.center().y() - BadgeSide / 2.0, BadgeSide, BadgeSide),
-              position + 1);
-    painter.setFont(Font(layout.OptionPixels[at]));
-    painter.setPen(Ink);
-    painter.drawText(layout.OptionTexts[at], Qt::AlignCenter, Q(page.Options[at]));
+QImage DrawQuestion(const Question& question) {
+  const int number = question.Number;
+  const QString prompt = Q(question.Prompt);
+  const std::vector<Figure> figures = OptionFigures(question);
+  if (figures.empty()) {
+    TextPage page;
+    page.Number = number;
+    page.Prompt = {prompt};
+    for (const std::string& line : StemLines(question)) page.Stem.push_back(Q(line));
+    page.Statements = StatementsOf(question.Kind);
+    for (int option = 1; option <= OptionCount; ++option) {
+      page.Options[static_cast<std::size_t>(option - 1)] = Q(OptionText(question, option));
+    }
+    return DrawTextPage(page, LayOutTextPage(page));
   }
 
-  painter.setPen(Muted);
-  painter.setFont(Font(14));
-  painter.drawText(QRect(Margin, NoteTop, InnerWidth, Height - NoteTop - 6),
-                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                   QStringLiteral("Наберите номер выбранного ответа "
-                                  "(1,\u00a02,\u00a03\u00a0или\u00a04) в\u00a0поле ответа."));
+  QImage image = QuestionPage(number);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  const int promptBottom = DrawPrompt(painter, prompt, PromptTop, PromptLargest, number);
+  if (std::holds_alternative<OddFigure>(question.Body)) {
+    // The options are the whole question, so they are drawn large in the middle of the page.
+    constexpr int side = 112;
+    const int height = 2 * (side + FigureOptionsTop - FigureNumbersTop) + 14;
+    const int numbersTop = promptBottom + LabelHeight + (NoteTop - promptBottom - height) / 2;
+    DrawCaption(painter, numbersTop - LabelHeight);
+    DrawFigureOptions(painter, figures, numbersTop, number, side);
+  } else {
+    const int top = promptBottom + 10, bottom = OptionsLabelTop - 8;
+    if (const auto* matrix = std::get_if<FigureMatrix>(&question.Body)) {
+      DrawMatrix(painter, *matrix, top, bottom, number);
+    } else if (const auto* series = std::get_if<FigureSeries>(&question.Body)) {
+      DrawSeriesRow(painter, *series, top, bottom, number);
+    } else if (const auto* transform = std::get_if<FigureTransform>(&question.Body)) {
+      DrawSample(painter, *transform, top, bottom, number);
+    }
+    DrawCaption(painter, OptionsLabelTop);
+    DrawFigureOptions(painter, figures, FigureNumbersTop, number);
+  }
   painter.end();
   return image;
 }

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QString>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -13,47 +14,67 @@
 // naming the question when some text or figure would not fit.
 QImage DrawQuestion(const Question& question);
 
-// A question written as text by whoever prepares a test: prompt lines as written, display lines
-// drawn large and centred under them as the sample set draws a series, an optional picture of its
-// own under those, and four option texts in the order they are shown.
-struct TextQuestionPage {
+// The text with a non-breaking space after every word of one or two letters (prepositions,
+// conjunctions, one-letter words) and after every number, and before every dash, so that none of
+// them is left at the end or start of a line.
+QString WithNonBreakingSpaces(const QString& text);
+
+// A white page with the question's number at the top and the note on how to answer at the bottom.
+QImage QuestionPage(int number);
+
+// A question of text, as the sample set draws its verbal and numeric items and as tools draw
+// questions of their own text on the same page: prompt lines wrapped under the number; stem lines
+// under them, centred and large (a series, pairs, a list) or, as statements, one under another;
+// an optional picture under those; four options in the order they are shown. A prompt with
+// neither stem nor picture is a story and is set large in the middle of the page.
+struct TextPage {
   int Number = 0;
-  std::vector<std::string> PromptLines;
-  std::vector<std::string> DisplayLines;
+  std::vector<QString> Prompt;
+  std::vector<QString> Stem;
+  bool Statements = false;
   QImage Picture;  // null when the question has none
-  std::array<std::string, OptionCount> Options;
+  std::array<QString, OptionCount> Options;
 };
 
-// Where everything of a text question goes on the page, in page pixels.
-struct TextQuestionLayout {
+// Where everything of a text page goes, in page pixels, with the texts as they are drawn
+// (non-breaking spaces set, a long list split at its middle comma).
+struct TextPageLayout {
   int PromptPixels = 0;
-  std::vector<QRect> PromptLines;  // one per prompt line; a long line takes several rows
-  int DisplayPixels = 0;
-  std::vector<QRect> DisplayLines;
-  std::vector<std::string> DisplayTexts;  // a long list is split at a comma, as the sample set does
-  QRect Picture;                          // empty without a picture
+  std::vector<QString> PromptTexts;
+  std::vector<QRect> PromptLines;
+  int StemPixels = 0;
+  bool StemStatements = false;
+  std::vector<QString> StemTexts;
+  std::vector<QRect> StemLines;
+  QRect Picture;           // empty without a picture
+  int OptionsTop = 0;      // of the caption above the options
+  bool OptionGrid = true;  // two by two, else one under another
+  int OptionPixels = 0;    // one size for all four
+  std::array<QString, OptionCount> OptionTexts;
   std::array<QRect, OptionCount> OptionBoxes;
-  std::array<QRect, OptionCount> OptionTexts;
-  std::array<int, OptionCount> OptionPixels{};
+  std::array<QRect, OptionCount> OptionAreas;  // where each option's text goes in its box
 };
 
-// The smallest text size the question pages use.
+// The smallest text size of a question page.
 inline constexpr int SmallestTextPixels = 14;
 
-// What of a text question does not fit even at the smallest size; Index is the prompt line, the
-// display line or the option position (0-based), -1 for the picture.
+// What of a text page does not fit even at the smallest size. Index: the prompt line, the stem line
+// or the option position (0-based) it is about, -1 for the picture; Pixels: the smallest size
+// tried.
 class PageOverflow : public std::runtime_error {
  public:
-  enum class Part { PromptTooWide, PromptTooLong, DisplayTooWide, DisplayTooLong, Picture, Option };
-  PageOverflow(Part part, int index);
+  enum class Part { PromptTooWide, PromptTooLong, StemTooWide, StemTooLong, Picture, Option };
+  PageOverflow(const std::string& what, Part part, int index, int pixels);
   Part Where() const { return part_; }
   int Index() const { return index_; }
+  int Pixels() const { return pixels_; }
 
  private:
   Part part_;
   int index_;
+  int pixels_;
 };
 
 // Throws PageOverflow.
-TextQuestionLayout LayOutTextQuestion(const TextQuestionPage& page);
-QImage DrawTextQuestion(const TextQuestionPage& page, const TextQuestionLayout& layout);
+TextPageLayout LayOutTextPage(const TextPage& page);
+QImage DrawTextPage(const TextPage& page, const TextPageLayout& layout);

@@ -5,6 +5,19 @@
 
 #include "engine/TestState.h"
 
+// The blueprint: a third of the items figural and spatial, a third numeric, a third verbal and
+// logical, in four bands of ten that grow harder; within a band the three parts take turns.
+//
+//                      band 1 (1-10)  band 2 (11-20)  band 3 (21-30)  band 4 (31-40)
+//   figural, spatial   2 5 8          12 15 18        22 25 28        31 34 37 40
+//   numeric            1 4 7 10       13 16 19        21 24 27 30     32 35 38
+//   verbal, logical    3 6 9          11 14 17 20     23 26 29        33 36 39
+//
+// Distractors of figure items come in a balanced pattern: over the properties in play, each
+// wrong option shares the right one's value in all but two, and every value is held by exactly
+// two of the four options, so neither the majority of the options nor the odd one out among them
+// points anywhere.
+
 namespace {
 
 using Wrong = std::array<long long, OptionCount - 1>;
@@ -26,134 +39,190 @@ std::array<Value, OptionCount> Place(int number, Value right,
   return options;
 }
 
-Series Grown(bool letters, const SeriesRule& rule, int shown) {
-  Series series;
-  series.Letters = letters;
-  series.Rule = rule;
-  for (int i = 0; i < shown; ++i) series.Shown.push_back(NextTerm(rule, series.Shown));
-  return series;
-}
-
-Question NumberSeriesQuestion(int number, const SeriesRule& rule, int shown, const Wrong& wrong) {
-  Series series = Grown(false, rule, shown);
-  series.Options = Place(number, NextTerm(rule, series.Shown), wrong);
-  return {number, QuestionKind::NumberSeries, "Какое число продолжает ряд?", series};
-}
-
-Question LetterSeriesQuestion(int number, const SeriesRule& rule, int shown,
-                              const std::array<std::string_view, OptionCount - 1>& wrong) {
-  Series series = Grown(true, rule, shown);
-  Wrong wrongIndices{};
-  for (std::size_t i = 0; i < wrong.size(); ++i) wrongIndices[i] = LetterIndex(wrong[i]);
-  series.Options = Place(number, NextTerm(rule, series.Shown), wrongIndices);
-  return {number, QuestionKind::LetterSeries, "Какая буква продолжает ряд?", series};
-}
-
-// The odd one is whichever item lacks the property the others share.
+// The item that differs goes where the key wants it, the others keep their order.
 template <typename Value>
-std::array<Value, OptionCount> OddPlaced(int number, const std::array<Value, OptionCount>& items,
-                                         auto&& shares) {
+std::array<Value, OptionCount> PlaceOdd(int number, const std::array<Value, OptionCount>& items,
+                                        std::size_t odd) {
   std::array<Value, OptionCount - 1> others{};
   std::size_t kept = 0;
-  const Value* odd = nullptr;
-  for (const Value& item : items) {
-    if (shares(item)) {
-      if (kept == others.size()) throw std::logic_error("no item breaks the shared property");
-      others[kept++] = item;
-    } else if (odd != nullptr) {
-      throw std::logic_error("more than one item breaks the shared property");
-    } else {
-      odd = &item;
-    }
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i != odd) others[kept++] = items[i];
   }
-  if (odd == nullptr) throw std::logic_error("no item breaks the shared property");
-  return Place(number, *odd, others);
+  return Place(number, items.at(odd), others);
 }
 
-Question OddNumberQuestion(int number, const NumberProperty& shared,
-                           const std::array<long long, OptionCount>& items) {
-  OddNumber body{shared, {}};
-  body.Options =
-      OddPlaced(number, items, [&](long long value) { return HasProperty(shared, value); });
-  return {number, QuestionKind::OddOneOut, "Какое число лишнее?", body};
+Question NumberSeriesQuestion(int number, int band, const SeriesRule& rule, int shown,
+                              const Wrong& wrong) {
+  Series series{rule, {}, {}};
+  for (int i = 0; i < shown; ++i) series.Shown.push_back(NextTerm(rule, series.Shown));
+  series.Options = Place(number, NextTerm(rule, series.Shown), wrong);
+  return {number, QuestionKind::NumberSeries, band, "Какое число продолжает ряд?", series};
 }
 
-Question OddWordQuestion(int number, WordCategory shared,
-                         const std::array<std::string, OptionCount>& items) {
-  OddWord body{shared, {}};
-  body.Options =
-      OddPlaced(number, items, [&](const std::string& word) { return InCategory(shared, word); });
-  return {number, QuestionKind::OddOneOut, "Какое слово лишнее?", body};
+Question OddNumberQuestion(int number, int band, const NumberProperty& shared,
+                           const std::array<long long, OptionCount>& items, std::size_t odd) {
+  return {number, QuestionKind::OddNumberKind, band, "Какое число лишнее?",
+          OddNumber{shared, PlaceOdd(number, items, odd)}};
 }
 
-Question NumberAnalogyQuestion(int number, const NumberTransform& rule,
+Question NumberAnalogyQuestion(int number, int band, const NumberTransform& rule,
                                const std::vector<long long>& examples, long long query,
                                const Wrong& wrong) {
   NumberAnalogy body{rule, {}, query, {}};
   for (long long from : examples) body.Examples.emplace_back(from, Apply(rule, from));
   body.Options = Place(number, Apply(rule, query), wrong);
-  return {number, QuestionKind::Analogy,
-          "Числа справа получены из чисел слева по одному и тому же правилу. Какое число должно "
-          "стоять на месте знака вопроса?",
+  return {number, QuestionKind::NumberAnalogyKind, band,
+          "Числа справа получены из чисел слева по одному и тому же правилу. Какое число "
+          "пропущено?",
           body};
 }
 
-Question WordAnalogyQuestion(int number, WordRelation relation, int shift, const std::string& first,
-                             const std::string& query,
-                             const std::array<std::string, OptionCount - 1>& wrong) {
-  WordAnalogy body{relation, shift, {first, Partner(relation, shift, first)}, query, {}};
-  body.Options = Place(number, Partner(relation, shift, query), wrong);
-  std::string prompt;
-  if (relation == WordRelation::LetterShift) {
-    prompt = "Слово " + first + " зашифровали как " + body.Example.second +
-             ". Как тем же способом зашифровать слово " + query + "?";
-  } else {
-    prompt = "Какое слово так же связано со словом «" + query + "», как слово «" +
-             body.Example.second + "» связано со словом «" + first + "»?";
-  }
-  return {number, QuestionKind::Analogy, prompt, body};
-}
-
-Figure F(Shape form, int count, Fill paint) {
-  return Figure{form, count, paint};
-}
-
-AttributePattern Pattern(AttributePattern::Kind kind, std::array<int, 3> values, int shift = 1) {
-  AttributePattern pattern;
-  pattern.Is = kind;
-  pattern.Values = values;
-  pattern.Shift = shift;
-  return pattern;
-}
-
-template <typename Enum>
-std::array<int, 3> Ids(Enum a, Enum b = Enum{}, Enum c = Enum{}) {
-  return {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)};
-}
-
-Question MatrixQuestion(int number, const MatrixRule& rule,
-                        const std::array<Figure, OptionCount - 1>& wrong) {
-  FigureMatrix body{rule, {}, {}};
-  for (int row = 0; row < rule.Size; ++row) {
-    for (int column = 0; column < rule.Size; ++column) {
-      if (row == rule.Size - 1 && column == rule.Size - 1) break;
-      body.Shown.push_back(FigureAt(rule, row, column));
-    }
-  }
-  body.Options = Place(number, FigureAt(rule, rule.Size - 1, rule.Size - 1), wrong);
-  return {number, QuestionKind::FigureMatrixKind,
-          "Какая фигура должна стоять на месте знака вопроса?", body};
-}
-
-Question PuzzleQuestion(int number, Puzzle::Kind kind, std::array<long long, 5> numbers,
+Question PuzzleQuestion(int number, int band, Puzzle::Kind kind, std::array<long long, 3> numbers,
                         const Wrong& wrong) {
   Puzzle body{kind, numbers, {}};
   body.Options = Place(number, Solve(body), wrong);
-  return {number, QuestionKind::ArithmeticPuzzle, PuzzleText(body), body};
+  return {number, QuestionKind::WordProblem, band, PuzzleText(body), body};
+}
+
+const char* const FigurePrompt = "Какой рисунок должен стоять на месте знака вопроса?";
+
+Question MatrixQuestion(int number, int band, const MatrixRule& rule,
+                        const std::array<Figure, OptionCount - 1>& wrong) {
+  FigureMatrix body{rule, {}, {}};
+  for (int row = 0; row < MatrixSize; ++row) {
+    for (int column = 0; column < MatrixSize; ++column) {
+      if (row == MatrixSize - 1 && column == MatrixSize - 1) break;
+      body.Cells.push_back(FigureAt(rule, row, column));
+    }
+  }
+  body.Options = Place(number, FigureAt(rule, MatrixSize - 1, MatrixSize - 1), wrong);
+  return {number, QuestionKind::FigureMatrixKind, band, FigurePrompt, body};
+}
+
+Question SeriesQuestion(int number, int band, const Figure& first,
+                        const std::vector<std::pair<Trait, int>>& steps, int shown,
+                        const std::array<Figure, OptionCount - 1>& wrong) {
+  FigureSeries body{first, steps, {}, {}};
+  for (int i = 0; i < shown; ++i) body.Cells.push_back(SeriesTerm(body, i));
+  body.Options = Place(number, SeriesTerm(body, shown), wrong);
+  return {number, QuestionKind::FigureSeriesKind, band, "Какой рисунок продолжает ряд?", body};
+}
+
+// Wrong options as (mirrored, quarter turns) of the sample piece.
+Question TransformQuestion(int number, int band, const std::string& prompt, const Figure& sample,
+                           bool mirror, int quarters,
+                           const std::vector<std::pair<bool, int>>& wrong) {
+  FigureTransform body{sample, mirror, quarters, {}};
+  std::array<Figure, OptionCount - 1> wrongFigures;
+  if (wrong.size() != wrongFigures.size()) throw std::logic_error("three wrong options expected");
+  for (std::size_t i = 0; i < wrong.size(); ++i) {
+    wrongFigures[i] = Turned(wrong[i].first ? Mirrored(sample) : sample, wrong[i].second);
+  }
+  body.Options = Place(number, Transformed(body), wrongFigures);
+  return {number, QuestionKind::RotationMirror, band, prompt, body};
+}
+
+Question OddFigureQuestion(int number, int band, const std::array<Figure, OptionCount>& items,
+                           std::size_t odd) {
+  OddFigure body{Trait::Mirrored, {Trait::Turn, Trait::Shown}, PlaceOdd(number, items, odd)};
+  return {number, QuestionKind::OddFigureKind, band, "Какая фигура лишняя?", body};
+}
+
+Question ClassificationQuestion(int number, int band, const std::array<Word, OptionCount>& words,
+                                std::size_t odd) {
+  return {number, QuestionKind::Classification, band, "Какое слово лишнее?",
+          OddWord{PlaceOdd(number, words, odd)}};
+}
+
+Question WordAnalogyQuestion(int number, int band, WordRelation relation, const std::string& first,
+                             const std::string& query,
+                             const std::array<std::string, OptionCount - 1>& wrong) {
+  const Relation rule{relation, 0, false};
+  WordAnalogy body{rule, {first, Partner(rule, first)}, query, {}};
+  body.Options = Place(number, Partner(rule, query), wrong);
+  return {number, QuestionKind::WordAnalogyKind, band,
+          "Слова второй пары связаны так же, как слова первой. Какое слово пропущено?", body};
+}
+
+Question CipherQuestion(int number, int band, const Relation& rule, const std::string& first,
+                        const std::string& query,
+                        const std::array<std::string, OptionCount - 1>& wrong) {
+  WordAnalogy body{rule, {first, Partner(rule, first)}, query, {}};
+  body.Options = Place(number, Partner(rule, query), wrong);
+  return {number, QuestionKind::Cipher, band,
+          "Слово " + first + " зашифровали как " + body.Example.second +
+              ". Как тем же шифром записать слово " + query + "?",
+          body};
+}
+
+Question SyllogismQuestion(int number, int band, const std::array<Term, 3>& terms,
+                           const std::array<Statement, 2>& premises, const Statement& right,
+                           const std::array<Statement, OptionCount - 1>& wrong) {
+  Syllogism body{terms, premises, Place(number, right, wrong)};
+  return {number, QuestionKind::SyllogismKind, band,
+          "Оба утверждения верны. Какой вывод из них следует обязательно?", body};
+}
+
+Question OrderingQuestion(int number, int band, const std::string& prompt,
+                          const std::vector<Person>& people, const std::vector<AgeFact>& facts,
+                          int rank, const std::array<int, OptionCount - 1>& wrong) {
+  Ordering body{people, facts, rank, {}};
+  const std::vector<std::vector<int>> orders = AgreeingOrders(body);
+  if (orders.size() != 1) throw std::logic_error("the facts do not settle the order");
+  body.Options = Place(number, orders.front().at(static_cast<std::size_t>(rank)), wrong);
+  return {number, QuestionKind::OrderingKind, band, prompt, body};
 }
 
 SeriesRule Rule(SeriesKind kind, long long a, long long b = 0, long long c = 0, long long d = 0) {
   return SeriesRule{kind, a, b, c, d};
+}
+
+AttributePattern Pattern(AttributePattern::Kind kind, std::array<int, 3> values, int shift = 1,
+                         std::array<int, 3> second = {}) {
+  AttributePattern pattern;
+  pattern.Is = kind;
+  pattern.Values = values;
+  pattern.Shift = shift;
+  pattern.Second = second;
+  return pattern;
+}
+
+template <typename Enum>
+std::array<int, 3> Ids(Enum a, Enum b, Enum c) {
+  return {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)};
+}
+
+Figure Shapes(Shape form, int count, Fill paint) {
+  Figure figure;
+  figure.Form = form;
+  figure.Count = count;
+  figure.Paint = paint;
+  return figure;
+}
+
+Figure Box(int lines, int dot = -1, int hand = -1) {
+  Figure figure;
+  figure.Lines = lines;
+  figure.Dot = dot;
+  figure.Hand = hand;
+  return figure;
+}
+
+Figure PieceOf(Piece piece, int turn = 0, bool mirrored = false, int dot = -1) {
+  Figure figure;
+  figure.Shown = piece;
+  figure.Turn = turn;
+  figure.Mirrored = mirrored;
+  figure.Dot = dot;
+  return figure;
+}
+
+Term T(std::string plural, std::string singular, std::string instrumental) {
+  return {std::move(plural), std::move(singular), std::move(instrumental)};
+}
+
+Word W(std::string text, std::string category, Gender gender) {
+  return {std::move(text), std::move(category), gender};
 }
 
 }  // namespace
@@ -161,95 +230,181 @@ SeriesRule Rule(SeriesKind kind, long long a, long long b = 0, long long c = 0, 
 std::vector<Question> SampleQuestions() {
   using K = SeriesKind;
   using P = AttributePattern;
-  const NumberProperty even{NumberProperty::Even, 0};
-  const NumberProperty prime{NumberProperty::Prime, 0};
-  const NumberProperty square{NumberProperty::Square, 0};
-
+  using S = Statement;
+  namespace L = Stroke;
   std::vector<Question> set;
-  set.push_back(NumberSeriesQuestion(1, Rule(K::Arithmetic, 2, 2), 5, {11, 14, 16}));
-  set.push_back(LetterSeriesQuestion(2, Rule(K::Arithmetic, 0, 1), 5, {"Ж", "З", "Г"}));
-  set.push_back(OddWordQuestion(3, WordCategory::Animals, {"кошка", "собака", "корова", "стол"}));
-  set.push_back(PuzzleQuestion(4, Puzzle::ThoughtNumber, {1, 5, 12}, {17, 6, 8}));
-  set.push_back(WordAnalogyQuestion(5, WordRelation::YoungOf, 0, "кошка", "собака",
-                                    {"будка", "кость", "лай"}));
-  set.push_back(
-      MatrixQuestion(6,
-                     {2, Pattern(P::ByRow, Ids(Shape::Circle, Shape::Square)),
-                      Pattern(P::ByColumn, {1, 2, 0}), Pattern(P::Constant, Ids(Fill::Empty))},
-                     {F(Shape::Circle, 2, Fill::Empty), F(Shape::Square, 1, Fill::Empty),
-                      F(Shape::Square, 3, Fill::Empty)}));
-  set.push_back(NumberSeriesQuestion(7, Rule(K::Geometric, 3, 2), 4, {36, 30, 42}));
-  set.push_back(LetterSeriesQuestion(8, Rule(K::Arithmetic, 11, 2), 4, {"С", "У", "П"}));
-  set.push_back(OddNumberQuestion(9, even, {12, 18, 24, 27}));
-  set.push_back(PuzzleQuestion(10, Puzzle::ThoughtNumber, {3, 4, 31}, {8, 10, 11}));
 
-  set.push_back(NumberSeriesQuestion(11, Rule(K::GrowingStep, 1, 1, 1), 5, {15, 14, 18}));
-  set.push_back(WordAnalogyQuestion(12, WordRelation::Opposite, 0, "высокий", "широкий",
-                                    {"длинный", "толстый", "большой"}));
+  // Band 1: one rule, one step.
+  set.push_back(NumberSeriesQuestion(1, 1, Rule(K::Arithmetic, 3, 4), 5, {21, 27, 24}));
+  set.push_back(SeriesQuestion(2, 1, Box(L::Frame, 0), {{Trait::Dot, 1}}, 4,
+                               {Box(L::Frame, 5), Box(L::Frame, 7), Box(L::Frame, 3)}));
+  set.push_back(WordAnalogyQuestion(3, 1, WordRelation::Opposite, "горячий", "тяжёлый",
+                                    {"мягкий", "тёплый", "большой"}));
+  set.push_back(PuzzleQuestion(4, 1, Puzzle::ThoughtNumber, {4, 7, 25}, {9, 18, 32}));
+  {
+    MatrixRule rule{
+        Shapes(Shape::Circle, 1, Fill::Empty),
+        {{Trait::Form, Pattern(P::ByRow, Ids(Shape::Circle, Shape::Square, Shape::Triangle))},
+         {Trait::Count, Pattern(P::ByColumn, {1, 2, 3})}}};
+    set.push_back(MatrixQuestion(
+        5, 1, rule,
+        {Shapes(Shape::Triangle, 4, Fill::Empty), Shapes(Shape::Square, 3, Fill::Empty),
+         Shapes(Shape::Square, 4, Fill::Empty)}));
+  }
+  set.push_back(ClassificationQuestion(
+      6, 1,
+      {W("дуб", "дерево", Gender::Masculine), W("ель", "дерево", Gender::Feminine),
+       W("берёза", "дерево", Gender::Feminine), W("тюльпан", "цветок", Gender::Masculine)},
+      3));
+  set.push_back(NumberSeriesQuestion(7, 1, Rule(K::Geometric, 2, 3), 4, {108, 72, 216}));
+  set.push_back(TransformQuestion(
+      8, 1, "Фигуру повернули на четверть оборота по часовой стрелке. Что получилось?",
+      PieceOf(Piece::Hook), false, 1, {{false, 3}, {true, 1}, {true, 3}}));
   set.push_back(
-      MatrixQuestion(13,
-                     {3, Pattern(P::ByRow, Ids(Shape::Circle, Shape::Square, Shape::Triangle)),
-                      Pattern(P::ByColumn, {1, 2, 3}), Pattern(P::Constant, Ids(Fill::Empty))},
-                     {F(Shape::Triangle, 2, Fill::Empty), F(Shape::Square, 3, Fill::Empty),
-                      F(Shape::Triangle, 3, Fill::Black)}));
-  set.push_back(LetterSeriesQuestion(14, Rule(K::Arithmetic, 32, -1), 4, {"Ъ", "Щ", "Ш"}));
-  set.push_back(OddWordQuestion(15, WordCategory::Fruits, {"яблоко", "груша", "слива", "морковь"}));
-  set.push_back(NumberSeriesQuestion(16, Rule(K::Squares, 1), 5, {30, 34, 49}));
-  set.push_back(PuzzleQuestion(17, Puzzle::HeadsLegs, {10, 28}, {6, 5, 3}));
-  set.push_back(
-      WordAnalogyQuestion(18, WordRelation::LetterShift, 1, "КОТ", "ДОМ", {"ЕПМ", "ГНЛ", "ЕРН"}));
-  set.push_back(NumberSeriesQuestion(19, Rule(K::SumOfTwo, 1, 1), 6, {11, 12, 16}));
-  set.push_back(MatrixQuestion(
-      20,
-      {3, Pattern(P::Latin, Ids(Shape::Circle, Shape::Square, Shape::Triangle)),
-       Pattern(P::Constant, {2}), Pattern(P::ByRow, Ids(Fill::Empty, Fill::Grey, Fill::Black))},
-      {F(Shape::Square, 2, Fill::Grey), F(Shape::Circle, 2, Fill::Black),
-       F(Shape::Triangle, 2, Fill::Black)}));
+      SyllogismQuestion(9, 1,
+                        {T("туристы", "турист", "туристом"), T("рыбаки", "рыбак", "рыбаком"),
+                         T("садоводы", "садовод", "садоводом")},
+                        {S{S::All, 0, 1}, S{S::All, 1, 2}}, S{S::All, 0, 2},
+                        {S{S::All, 2, 0}, S{S::None, 0, 2}, S{S::All, 2, 1}}));
+  set.push_back(OddNumberQuestion(10, 1, {NumberProperty::MultipleOf, 7}, {21, 42, 63, 54}, 3));
 
-  set.push_back(OddNumberQuestion(21, prime, {5, 11, 17, 21}));
-  set.push_back(LetterSeriesQuestion(22, Rule(K::GrowingStep, 11, 1, 1), 4, {"Х", "У", "Т"}));
-  set.push_back(PuzzleQuestion(23, Puzzle::PriceDifference, {50, 30}, {20, 30, 15}));
-  set.push_back(NumberSeriesQuestion(24, Rule(K::MultiplyAdd, 2, 2, 1), 4, {46, 35, 44}));
+  // Band 2: one rule that takes a closer look, or two simple ones.
+  set.push_back(WordAnalogyQuestion(11, 2, WordRelation::PartOfWhole, "страница", "ступенька",
+                                    {"этаж", "перила", "высота"}));
+  set.push_back(TransformQuestion(
+      12, 2,
+      "Справа от фигуры поставили зеркало (оно показано линией). Как выглядит отражение фигуры?",
+      PieceOf(Piece::Boot), true, 0, {{true, 2}, {false, 2}, {false, 0}}));
+  set.push_back(NumberSeriesQuestion(13, 2, Rule(K::GrowingStep, 2, 1, 1), 5, {16, 15, 13}));
   set.push_back(
-      NumberAnalogyQuestion(25, {NumberTransform::SquarePlus, 0}, {2, 3}, 5, {10, 15, 20}));
-  set.push_back(MatrixQuestion(
-      26,
-      {3, Pattern(P::ByColumn, Ids(Shape::Triangle, Shape::Diamond, Shape::Circle)),
-       Pattern(P::Latin, {1, 2, 3}), Pattern(P::ByRow, Ids(Fill::Empty, Fill::Grey, Fill::Black))},
-      {F(Shape::Circle, 3, Fill::Black), F(Shape::Circle, 2, Fill::Grey),
-       F(Shape::Diamond, 2, Fill::Black)}));
-  set.push_back(OddWordQuestion(27, WordCategory::LengthUnits,
-                                {"сантиметр", "метр", "километр", "килограмм"}));
+      OrderingQuestion(14, 2, "Кто из четверых младше всех?",
+                       {{"Оля", "Оли"}, {"Катя", "Кати"}, {"Дима", "Димы"}, {"Миша", "Миши"}},
+                       {{1, 0, true}, {2, 1, false}, {0, 3, true}}, 3, {0, 1, 2}));
+  {
+    MatrixRule rule{
+        Box(0),
+        {{Trait::Lines, Pattern(P::Union, {L::Top, L::Left | L::Right, L::Bottom | L::Rising}, 1,
+                                {L::Falling, L::Level, L::Upright | L::Top})}}};
+    const int right = L::Top | L::Bottom | L::Rising | L::Upright;
+    set.push_back(
+        MatrixQuestion(15, 2, rule,
+                       {Box(right ^ (L::Rising | L::Upright)), Box(right ^ (L::Rising | L::Left)),
+                        Box(right ^ (L::Upright | L::Left))}));
+  }
   set.push_back(
-      NumberSeriesQuestion(28, Rule(K::AlternatingAddMultiply, 2, 3, 2), 5, {52, 39, 31}));
+      NumberAnalogyQuestion(16, 2, {NumberTransform::Linear, 3, -1}, {2, 4, 7}, 5, {15, 16, 19}));
+  set.push_back(ClassificationQuestion(
+      17, 2,
+      {W("молоток", "инструмент", Gender::Masculine), W("пила", "инструмент", Gender::Feminine),
+       W("гвоздь", "крепёж", Gender::Masculine), W("отвёртка", "инструмент", Gender::Feminine)},
+      2));
+  set.push_back(SeriesQuestion(
+      18, 2, PieceOf(Piece::Flag), {{Trait::Turn, 1}}, 3,
+      {PieceOf(Piece::Flag, 1), PieceOf(Piece::Flag, 3, true), PieceOf(Piece::Flag, 1, true)}));
+  set.push_back(PuzzleQuestion(19, 2, Puzzle::Meeting, {36, 4, 5}, {9, 3, 36}));
   set.push_back(
-      LetterSeriesQuestion(29, Rule(K::InterleavedArithmetic, 0, 1, 32, -1), 6, {"Ь", "Д", "Ю"}));
-  set.push_back(PuzzleQuestion(30, Puzzle::Snail, {10, 3, 2}, {10, 9, 7}));
+      CipherQuestion(20, 2, {WordRelation::Code, 1, true}, "СОН", "КИТ", {"УИК", "ТИЛ", "ТЙК"}));
 
+  // Band 3: two rules at once, or a rule that must be found among lures.
+  set.push_back(NumberSeriesQuestion(21, 3, Rule(K::AlternatingAdd, 10, 5, -2), 6, {23, 21, 24}));
+  set.push_back(OddFigureQuestion(22, 3,
+                                  {PieceOf(Piece::Hook, 0), PieceOf(Piece::Hook, 1, true),
+                                   PieceOf(Piece::Hook, 2), PieceOf(Piece::Hook, 3)},
+                                  1));
+  set.push_back(SyllogismQuestion(
+      23, 3,
+      {T("музыканты", "музыкант", "музыкантом"), T("шахматисты", "шахматист", "шахматистом"),
+       T("художники", "художник", "художником")},
+      {S{S::All, 0, 1}, S{S::Some, 1, 2}}, S{S::Some, 1, 0},
+      {S{S::Some, 0, 2}, S{S::All, 1, 0}, S{S::None, 0, 2}}));
+  set.push_back(PuzzleQuestion(24, 3, Puzzle::Ages, {34, 8, 3}, {10, 3, 26}));
+  {
+    MatrixRule rule{
+        Shapes(Shape::Circle, 1, Fill::Empty),
+        {{Trait::Form, Pattern(P::Latin, Ids(Shape::Circle, Shape::Square, Shape::Diamond))},
+         {Trait::Paint, Pattern(P::Latin, Ids(Fill::Empty, Fill::Grey, Fill::Black), 2)},
+         {Trait::Count, Pattern(P::ByColumn, {1, 2, 3})}}};
+    // The right one: 3 empty squares.
+    set.push_back(MatrixQuestion(
+        25, 3, rule,
+        {Shapes(Shape::Square, 2, Fill::Grey), Shapes(Shape::Diamond, 2, Fill::Empty),
+         Shapes(Shape::Diamond, 3, Fill::Grey)}));
+  }
+  set.push_back(WordAnalogyQuestion(26, 3, WordRelation::ToolOfWorker, "игла", "кисть",
+                                    {"краска", "холст", "картина"}));
+  set.push_back(NumberSeriesQuestion(27, 3, Rule(K::MultiplyAdd, 3, 2, -1), 5, {49, 64, 63}));
+  {
+    MatrixRule rule{Box(L::Frame, 0, 0),
+                    {{Trait::Dot, Pattern(P::Step, {0, 2, 5}, 3)},
+                     {Trait::Hand, Pattern(P::Step, {0, 4, 6}, -2)}}};
+    // The right one: dot at place 3, hand towards place 2.
+    set.push_back(MatrixQuestion(28, 3, rule,
+                                 {Box(L::Frame, 3, 6), Box(L::Frame, 4, 2), Box(L::Frame, 4, 6)}));
+  }
+  set.push_back(ClassificationQuestion(
+      29, 3,
+      {W("смелый", "смелость", Gender::Masculine), W("храбрый", "смелость", Gender::Masculine),
+       W("осторожный", "осмотрительность", Gender::Masculine),
+       W("отважный", "смелость", Gender::Masculine)},
+      2));
+  set.push_back(NumberAnalogyQuestion(30, 3, {NumberTransform::ProductNext, 1, 0}, {2, 3, 5}, 7,
+                                      {49, 42, 63}));
+
+  // Band 4: rules that combine or hide behind a likelier one.
+  {
+    MatrixRule rule{
+        Box(0),
+        {{Trait::Lines,
+          Pattern(P::Exclusive,
+                  {L::Frame, L::Upright | L::Level | L::Top, L::Left | L::Falling | L::Level}, 1,
+                  {L::Top | L::Bottom | L::Falling, L::Upright | L::Rising,
+                   L::Level | L::Rising | L::Left})}}};
+    const int right = L::Falling | L::Rising;
+    set.push_back(
+        MatrixQuestion(31, 4, rule,
+                       {Box(right ^ (L::Left | L::Level)), Box(right ^ (L::Left | L::Upright)),
+                        Box(right ^ (L::Level | L::Upright))}));
+  }
   set.push_back(
-      MatrixQuestion(31,
-                     {3, Pattern(P::Latin, Ids(Shape::Square, Shape::Circle, Shape::Diamond)),
-                      Pattern(P::Latin, {1, 2, 3}, 2),
-                      Pattern(P::ByColumn, Ids(Fill::Black, Fill::Empty, Fill::Grey))},
-                     {F(Shape::Circle, 2, Fill::Grey), F(Shape::Diamond, 1, Fill::Grey),
-                      F(Shape::Circle, 1, Fill::Black)}));
-  set.push_back(NumberSeriesQuestion(32, Rule(K::SumOfTwo, 3, 4), 6, {40, 45, 58}));
-  set.push_back(
-      NumberAnalogyQuestion(33, {NumberTransform::SquarePlus, 1}, {2, 3, 4}, 6, {36, 26, 30}));
-  set.push_back(OddNumberQuestion(34, square, {25, 49, 81, 63}));
-  set.push_back(LetterSeriesQuestion(35, Rule(K::AlternatingAdd, 11, 2, -1), 6, {"П", "Р", "Л"}));
-  set.push_back(NumberSeriesQuestion(36, Rule(K::GrowingFactor, 1, 2, 1), 5, {240, 600, 144}));
-  set.push_back(PuzzleQuestion(37, Puzzle::CatsMice, {3, 3, 3, 100, 100}, {100, 33, 300}));
-  AttributePattern sums = Pattern(P::RowSum, {1, 2, 1});
-  sums.Second = {1, 1, 2};
-  set.push_back(
-      MatrixQuestion(38,
-                     {3, Pattern(P::Latin, Ids(Shape::Triangle, Shape::Square, Shape::Circle)),
-                      sums, Pattern(P::Latin, Ids(Fill::Empty, Fill::Grey, Fill::Black), 2)},
-                     {F(Shape::Square, 2, Fill::Empty), F(Shape::Circle, 3, Fill::Empty),
-                      F(Shape::Square, 3, Fill::Black)}));
-  set.push_back(
-      NumberSeriesQuestion(39, Rule(K::InterleavedGeometric, 2, 2, 3, 3), 7, {32, 54, 64}));
-  set.push_back(PuzzleQuestion(40, Puzzle::TrainBridge, {400, 20, 800}, {40, 80, 30}));
+      NumberSeriesQuestion(32, 4, Rule(K::InterleavedAddMultiply, 1, 3, 2, 3), 8, {162, 16, 57}));
+  set.push_back(SyllogismQuestion(33, 4,
+                                  {T("почтальоны", "почтальон", "почтальоном"),
+                                   T("велосипедисты", "велосипедист", "велосипедистом"),
+                                   T("водители", "водитель", "водителем")},
+                                  {S{S::None, 1, 2}, S{S::Some, 0, 1}}, S{S::SomeNot, 0, 2},
+                                  {S{S::None, 0, 2}, S{S::Some, 2, 0}, S{S::SomeNot, 1, 0}}));
+  // The hand goes three places on, the dot one place back; the right one: dot 1, hand 4.
+  set.push_back(SeriesQuestion(34, 4, Box(L::Frame, 5, 0), {{Trait::Hand, 3}, {Trait::Dot, -1}}, 4,
+                               {Box(L::Frame, 3, 4), Box(L::Frame, 1, 5), Box(L::Frame, 3, 5)}));
+  set.push_back(PuzzleQuestion(35, 4, Puzzle::Basket, {4, 12, 2}, {12, 4, 24}));
+  set.push_back(ClassificationQuestion(36, 4,
+                                       {W("секунда", "единица времени", Gender::Feminine),
+                                        W("время", "общее понятие", Gender::Neuter),
+                                        W("минута", "единица времени", Gender::Feminine),
+                                        W("час", "единица времени", Gender::Masculine)},
+                                       1));
+  {
+    MatrixRule rule{
+        Box(0, 0),
+        {{Trait::Lines,
+          Pattern(P::Exclusive, {L::Top | L::Falling | L::Left, L::Upright | L::Right, L::Frame}, 1,
+                  {L::Top | L::Rising, L::Upright | L::Level | L::Bottom,
+                   L::Top | L::Bottom | L::Upright})},
+         {Trait::Dot, Pattern(P::Step, {1, 6, 3}, 2)}}};
+    const int right = L::Right | L::Left | L::Upright;
+    set.push_back(MatrixQuestion(
+        37, 4, rule,
+        {Box(right ^ (L::Top | L::Bottom), 7), Box(right ^ L::Top, 5), Box(right ^ L::Bottom, 5)}));
+  }
+  set.push_back(NumberSeriesQuestion(38, 4, Rule(K::SumOfThree, 1, 1, 2), 7, {37, 35, 41}));
+  set.push_back(OrderingQuestion(
+      39, 4, "Кто из пятерых средний по возрасту?",
+      {{"Аня", "Ани"}, {"Боря", "Бори"}, {"Вера", "Веры"}, {"Гриша", "Гриши"}, {"Даша", "Даши"}},
+      {{4, 1, true}, {0, 3, true}, {2, 4, false}, {1, 0, true}}, 2, {4, 0, 2}));
+  set.push_back(TransformQuestion(
+      40, 4,
+      "Фигуру отразили в зеркале, стоящем справа от неё, а отражение повернули на четверть "
+      "оборота против часовой стрелки. Что получилось?",
+      PieceOf(Piece::Flag, 1), true, 3, {{true, 1}, {false, 3}, {false, 1}}));
   return set;
 }

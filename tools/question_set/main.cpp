@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -16,44 +17,79 @@
 
 namespace {
 
-constexpr int Quality = 90;
+constexpr int Quality = 95;
 
 std::string Described(const Figure& figure) {
   static const char* const forms[] = {"circle", "square", "triangle", "diamond"};
   static const char* const paints[] = {"empty", "grey", "black"};
-  return std::to_string(figure.Count) + " " + paints[static_cast<int>(figure.Paint)] + " " +
-         forms[static_cast<int>(figure.Form)];
+  static const char* const pieces[] = {"", "hook", "boot", "flag"};
+  std::string text;
+  if (figure.Count > 0) {
+    text += std::to_string(figure.Count) + " " + paints[static_cast<int>(figure.Paint)] + " " +
+            forms[static_cast<int>(figure.Form)];
+  }
+  if (figure.Lines != 0) text += " lines " + std::to_string(figure.Lines);
+  if (figure.Dot >= 0) text += " dot " + std::to_string(figure.Dot);
+  if (figure.Hand >= 0) text += " hand " + std::to_string(figure.Hand);
+  if (figure.Shown != Piece::None) {
+    text += std::string(" ") + pieces[static_cast<int>(figure.Shown)] +
+            (figure.Mirrored ? " mirrored" : "") + " turned " + std::to_string(figure.Turn);
+  }
+  return text.empty() ? "blank" : text.substr(text[0] == ' ' ? 1 : 0);
 }
 
 void List(const std::vector<Question>& questions) {
+  std::map<std::pair<Section, int>, int> blueprint;
   for (const Question& question : questions) {
-    std::cout << question.Number << ". " << KindName(question.Kind) << ": " << question.Prompt;
+    ++blueprint[{SectionOf(question.Kind), question.Band}];
+    std::cout << question.Number << ". [" << SectionName(SectionOf(question.Kind)) << ", band "
+              << question.Band << "] " << KindName(question.Kind) << ": " << question.Prompt;
     for (const std::string& line : StemLines(question)) std::cout << " | " << line;
     std::cout << " | options:";
+    const std::vector<Figure> figures = OptionFigures(question);
     for (int option = 1; option <= OptionCount; ++option) {
-      const auto* matrix = std::get_if<FigureMatrix>(&question.Body);
       std::cout << ' ' << option << ") "
-                << (matrix ? Described(matrix->Options[static_cast<std::size_t>(option - 1)])
-                           : OptionText(question, option));
+                << (figures.empty() ? OptionText(question, option)
+                                    : Described(figures[static_cast<std::size_t>(option - 1)]));
       if (IsRightOption(question, option)) std::cout << " [right]";
     }
     std::cout << '\n';
   }
+  std::cout << "\nblueprint (items per band 1-4):\n";
+  for (Section section : {Section::FiguralSpatial, Section::Numeric, Section::VerbalLogical}) {
+    std::cout << "  " << SectionName(section) << ":";
+    int total = 0;
+    for (int band = 1; band <= 4; ++band) {
+      std::cout << ' ' << blueprint[{section, band}];
+      total += blueprint[{section, band}];
+    }
+    std::cout << "  (" << total << ")\n";
+  }
 }
 
-// Refuses to draw a question whose rule does not pick exactly the option the key expects.
+// Refuses to draw a question whose rule does not pick exactly the option the key expects, or
+// whose answer a surface strategy would find.
 void Check(const std::vector<Question>& questions) {
+  std::string problems;
   for (const Question& question : questions) {
+    const std::string number = "question " + std::to_string(question.Number);
     std::string right;
     for (int option = 1; option <= OptionCount; ++option) {
       if (IsRightOption(question, option)) right += std::to_string(option);
     }
     const std::string_view key = AnswerKeyTable.at(static_cast<std::size_t>(question.Number - 1));
     if (right != key) {
-      throw std::logic_error("question " + std::to_string(question.Number) + ": right options \"" +
-                             right + "\", the key expects \"" + std::string(key) + "\"");
+      problems += "\n  " + number + ": right options \"" + right + "\", the key expects \"" +
+                  std::string(key) + "\"";
+    }
+    for (const std::string& shortcut : ShortcutsToTheAnswer(question)) {
+      problems += "\n  " + number + " can be answered without solving it: " + shortcut;
     }
   }
+  for (const std::string& shortcut : SetShortcuts(questions)) {
+    problems += "\n  the set can be answered without solving it: " + shortcut;
+  }
+  if (!problems.empty()) throw std::logic_error("the set is not fit to draw:" + problems);
 }
 
 void Write(const std::vector<Question>& questions, const std::filesystem::path& folder) {
@@ -82,11 +118,9 @@ int main(int argc, char** argv) {
   const std::string target = argv[1];
   try {
     const std::vector<Question> questions = SampleQuestions();
+    if (target == "--list") List(questions);
     Check(questions);
-    if (target == "--list") {
-      List(questions);
-      return 0;
-    }
+    if (target == "--list") return 0;
     // A build machine has no display; drawing needs none.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <string>
+
+#include "tools/question_set/QuestionPainter.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  const char* text;
+  const char* expected;  // "~" stands for a non-breaking space
+};
+
+class NonBreakingSpaces : public testing::TestWithParam<Case> {};
+
+TEST_P(NonBreakingSpaces, BindShortWordsNumbersAndDashes) {
+  QString expected = QString::fromUtf8(GetParam().expected);
+  expected.replace(QChar('~'), QChar(0x00a0));
+  EXPECT_EQ(WithNonBreakingSpaces(QString::fromUtf8(GetParam().text)).toStdString(),
+            expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NonBreakingSpaces,
+    testing::Values(
+        Case{"LongWordsStay", "вышли навстречу друг другу", "вышли навстречу друг другу"},
+        Case{"ShortWordsAndNumbersBind", "умножил его на 4 и вычел 7",
+             "умножил его на~4~и~вычел 7"},
+        Case{"PlainWordsStay", "Через сколько лет мама", "Через сколько лет мама"},
+        Case{"PrepositionNumberUnit", "в 3 раза", "в~3~раза"},
+        Case{"ParticleBindsBack", "по одному и тому же правилу", "по~одному и~тому~же~правилу"},
+        Case{"DashAndUnitBind", "Один идёт, другой — 5 км/ч", "Один идёт, другой~— 5~км/ч"},
+        Case{"CapitalWordStays", "Слово СОН зашифровали", "Слово СОН зашифровали"},
+        Case{"OneLetterWords", "А и Б сидели", "А~и~Б~сидели"}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
