@@ -158,18 +158,22 @@ TEST(AuthoredRoundTrip, SampleItemsWrittenAsTextAreDrawnAsTheSampleDrawsThem) {
   ASSERT_FALSE(textItems.empty());
   const fs::path work = Work("sample");
   Write(work / "test.txt", text);
-  const PreparedTest test = PrepareTest(work / "test.txt");
-  for (int number : textItems) {
-    SCOPED_TRACE(number);
-    const Question& question = sample[static_cast<std::size_t>(number - 1)];
-    const PreparedQuestion& prepared = test.Questions[static_cast<std::size_t>(number - 1)];
-    for (int option = 1; option <= OptionCount; ++option) {
-      EXPECT_EQ(prepared.Page.Options[static_cast<std::size_t>(option - 1)].toStdString(),
-                OptionText(question, option))
-          << "option " << option;
+  // The example test holds the same items at the same numbers.
+  for (const fs::path& file : {work / "test.txt", fs::path(IQTEST_EXAMPLE_TEST)}) {
+    SCOPED_TRACE(file.string());
+    const PreparedTest test = PrepareTest(file);
+    for (int number : textItems) {
+      SCOPED_TRACE(number);
+      const Question& question = sample[static_cast<std::size_t>(number - 1)];
+      const PreparedQuestion& prepared = test.Questions[static_cast<std::size_t>(number - 1)];
+      for (int option = 1; option <= OptionCount; ++option) {
+        EXPECT_EQ(prepared.Page.Options[static_cast<std::size_t>(option - 1)].toStdString(),
+                  OptionText(question, option))
+            << "option " << option;
+      }
+      EXPECT_TRUE(DrawTextPage(prepared.Page, prepared.Layout) == DrawQuestion(question))
+          << "the authored page differs from the sample's";
     }
-    EXPECT_TRUE(DrawTextPage(prepared.Page, prepared.Layout) == DrawQuestion(question))
-        << "the authored page differs from the sample's";
   }
 }
 
