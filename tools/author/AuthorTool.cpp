@@ -7,11 +7,9 @@
 #include <system_error>
 
 #include "engine/TestState.h"
-#include "tools/jpeg-writer/JpegWriter.h"
 
 namespace {
 
-constexpr int Quality = 90;
 const std::filesystem::path Pictures = "imagelib";
 const std::filesystem::path Staging = "imagelib.new";
 const std::filesystem::path Backup = "imagelib.old";
@@ -160,10 +158,8 @@ void WriteTest(const PreparedTest& test, const std::filesystem::path& folder) {
   namespace fs = std::filesystem;
   std::vector<std::string> jpegs;
   for (const PreparedQuestion& question : test.Questions) {
-    const QImage image = DrawTextPage(question.Page, question.Layout);
-    const std::vector<unsigned char> jpeg = EncodeJpeg(
-        image.constBits(), image.width(), image.height(),
-        static_cast<std::size_t>(image.bytesPerLine()), {.Quality = Quality, .FullChroma = true});
+    const std::vector<unsigned char> jpeg =
+        EncodeQuestionPicture(DrawTextPage(question.Page, question.Layout));
     jpegs.emplace_back(jpeg.begin(), jpeg.end());
   }
   const fs::path target = folder / Pictures;

@@ -18,8 +18,11 @@ struct ErrorJump {
   std::jmp_buf jump;
 };
 
-extern "C" void JumpOut(j_common_ptr info) {
+// Static: a C name is one name for the whole program, even in an unnamed namespace.
+extern "C" {
+static void JumpOut(j_common_ptr info) {
   std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->jump, 1);
+}
 }
 
 struct Encoded {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/TestState.h"
+#include "tools/jpeg-writer/JpegWriter.h"
 
 namespace {
 
@@ -793,4 +794,11 @@ QImage DrawQuestion(const Question& question) {
   }
   painter.end();
   return image;
+}
+
+std::vector<unsigned char> EncodeQuestionPicture(const QImage& page) {
+  const QImage rgb = page.convertToFormat(QImage::Format_RGB888);
+  return EncodeJpeg(rgb.constBits(), rgb.width(), rgb.height(),
+                    static_cast<std::size_t>(rgb.bytesPerLine()),
+                    {.Quality = 95, .FullChroma = true});
 }

@@ -14,6 +14,9 @@
 // naming the question when some text or figure would not fit.
 QImage DrawQuestion(const Question& question);
 
+// A drawn page as the JPEG file the program reads, encoded the same way by every tool.
+std::vector<unsigned char> EncodeQuestionPicture(const QImage& page);
+
 // The text with a non-breaking space after every word of one or two letters (prepositions,
 // conjunctions, one-letter words) and after every number, and before every dash, so that none of
 // them is left at the end or start of a line.

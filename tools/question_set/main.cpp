@@ -11,13 +11,10 @@
 #include <string>
 
 #include "engine/TestState.h"
-#include "tools/jpeg-writer/JpegWriter.h"
 #include "tools/question_set/QuestionPainter.h"
 #include "tools/question_set/QuestionSet.h"
 
 namespace {
-
-constexpr int Quality = 95;
 
 std::string Described(const Figure& figure) {
   static const char* const forms[] = {"circle", "square", "triangle", "diamond"};
@@ -94,10 +91,7 @@ void Check(const std::vector<Question>& questions) {
 
 void Write(const std::vector<Question>& questions, const std::filesystem::path& folder) {
   for (const Question& question : questions) {
-    const QImage image = DrawQuestion(question);
-    const std::vector<unsigned char> jpeg = EncodeJpeg(
-        image.constBits(), image.width(), image.height(),
-        static_cast<std::size_t>(image.bytesPerLine()), {.Quality = Quality, .FullChroma = true});
+    const std::vector<unsigned char> jpeg = EncodeQuestionPicture(DrawQuestion(question));
     const std::filesystem::path path = folder / QuestionPicturePath(question.Number);
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
