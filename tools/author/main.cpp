@@ -1,6 +1,5 @@
 // iqtest-author FILE FOLDER: draws the 40 questions written in FILE into FOLDER/imagelib/ with
 // each right answer where the program's key expects it, and writes the answer sheet beside it.
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <exception>
 #include <iostream>
@@ -18,10 +17,9 @@ int main(int argc, char** argv) {
   // Drawing needs no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
-  const QFontInfo font(QFont(QStringLiteral("Liberation Sans")));
-  if (font.family() != QStringLiteral("Liberation Sans")) {
+  if (const QString standIn = PageFontStandIn(); !standIn.isEmpty()) {
     std::cerr << "iqtest-author: шрифт Liberation Sans не установлен, рисую шрифтом "
-              << font.family().toStdString() << "\n";
+              << standIn.toStdString() << "\n";
   }
   try {
     const std::filesystem::path folder(argv[2]);

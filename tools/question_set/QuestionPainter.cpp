@@ -1,6 +1,7 @@
 #include "tools/question_set/QuestionPainter.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -794,6 +795,11 @@ QImage DrawQuestion(const Question& question) {
   }
   painter.end();
   return image;
+}
+
+QString PageFontStandIn() {
+  const QString family = QFontInfo(Font(14)).family();
+  return family == Font(14).family() ? QString() : family;
 }
 
 std::vector<unsigned char> EncodeQuestionPicture(const QImage& page) {

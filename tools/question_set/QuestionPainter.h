@@ -14,6 +14,10 @@
 // naming the question when some text or figure would not fit.
 QImage DrawQuestion(const Question& question);
 
+// Empty when the pages' font is installed, else the family they are drawn in instead. Needs a
+// QGuiApplication.
+QString PageFontStandIn();
+
 // A drawn page as the JPEG file the program reads, encoded the same way by every tool.
 std::vector<unsigned char> EncodeQuestionPicture(const QImage& page);
 

@@ -1,6 +1,5 @@
 // Draws the sample question pictures: question_set FOLDER writes FOLDER/imagelib/qwe1.jpg ...
 // qwe40.jpg; question_set --list prints each question with its right option.
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <exception>
 #include <filesystem>
@@ -118,10 +117,9 @@ int main(int argc, char** argv) {
     // A build machine has no display; drawing needs none.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const QFontInfo font(QFont(QStringLiteral("Liberation Sans")));
-    if (font.family() != QStringLiteral("Liberation Sans")) {
+    if (const QString standIn = PageFontStandIn(); !standIn.isEmpty()) {
       std::cerr << "question_set: warning: Liberation Sans is not installed, drawing with "
-                << font.family().toStdString() << "; the pictures will differ\n";
+                << standIn.toStdString() << "; the pictures will differ\n";
     }
     Write(questions, std::filesystem::path(target));
   } catch (const std::exception& error) {
