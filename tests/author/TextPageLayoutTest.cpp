@@ -53,7 +53,7 @@ void ExpectApart(const TextPageLayout& layout) {
   EXPECT_GE(layout.OptionPixels, SmallestTextPixels);
 }
 
-TEST(TextQuestionLayout, KeepsEveryPartOfTheExampleQuestionsApart) {
+TEST(TextPageLayout, KeepsEveryPartOfTheExampleQuestionsApart) {
   const PreparedTest test = PrepareTest(IQTEST_EXAMPLE_TEST);
   int withPicture = 0;
   for (const PreparedQuestion& question : test.Questions) {
@@ -65,7 +65,7 @@ TEST(TextQuestionLayout, KeepsEveryPartOfTheExampleQuestionsApart) {
   EXPECT_GT(withPicture, 0);
 }
 
-TEST(TextQuestionLayout, ShrinksAPictureKeepingItsShapeButNeverEnlargesIt) {
+TEST(TextPageLayout, ShrinksAPictureKeepingItsShapeButNeverEnlargesIt) {
   struct Case {
     QSize Natural, Drawn;
   };
@@ -83,7 +83,7 @@ TEST(TextQuestionLayout, ShrinksAPictureKeepingItsShapeButNeverEnlargesIt) {
   EXPECT_GT(tall.Picture.height(), 240);
 }
 
-TEST(TextQuestionLayout, ShrinksTheTextBeforeThePictureThenRefuses) {
+TEST(TextPageLayout, ShrinksTheTextBeforeThePictureThenRefuses) {
   const QImage picture = Blank(300, 300);
   for (int lines = 1;; ++lines) {
     SCOPED_TRACE(lines);
