@@ -9,7 +9,8 @@
 #include "tools/question_set/QuestionModel.h"
 
 // A test written as plain text: 40 questions, each opened by a line "N." and holding its prompt
-// lines, after a blank line the lines to show large (a series, pairs of words), at most one
+// lines, after a blank line the lines to show large (a series, pairs of words; statements when
+// every one ends with a full stop), at most one
 // "картинка: file" line, then four options, "+ text" for the right one and "- text" for the
 // others.
 
