@@ -88,8 +88,12 @@ class RunningTest {
     Form1->Test.SetEnabled(true);
     Form1->TestClick();
     QApplication::processEvents();
+    // A hidden window paints nothing, and a click on it would be measured without its repaint.
+    if (!Form2->Visible()) state.SkipWithError("the test window is not on screen");
   }
   ~RunningTest() {
+    // The clock is module state: left running, it would keep the next run's test from starting.
+    Clock = TestClock();
     Form1 = nullptr;
     Form2 = nullptr;
     Form3 = nullptr;
