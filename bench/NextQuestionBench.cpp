@@ -103,7 +103,8 @@ class RunningTest {
   void ClickNext() {
     QWidget* next = Form2->BitBtn2.Widget();
     QTest::mouseClick(next, Qt::LeftButton, Qt::NoModifier, next->rect().center());
-    Form2->Widget()->repaint();
+    // Paints what the click left to repaint, as the event loop would; not the whole window.
+    QApplication::processEvents();
   }
 
  private:
