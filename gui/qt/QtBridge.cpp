@@ -111,6 +111,20 @@ QImage MakeQImage(const Picture& picture) {
   return image;
 }
 
+QImage ViewOfPicture(const Picture& picture) {
+  if (picture.Empty()) return QImage();
+  const PictureSize size = picture.Stored();
+  return QImage(picture.Row(0), size.Width, size.Height, static_cast<qsizetype>(size.Width) * 3,
+                QImage::Format_RGB888);
+}
+
+QImage SmoothlyScaled(const QImage& image, qreal ratio) {
+  QImage scaled = image.scaled(qRound(image.width() * ratio), qRound(image.height() * ratio),
+                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  scaled.setDevicePixelRatio(ratio);
+  return scaled;
+}
+
 QPushButton* MakePushButton(QWidget& parent, const std::function<void()>& onClick) {
   auto* button = new QPushButton(&parent);
   button->setAutoDefault(false);
