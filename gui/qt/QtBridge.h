@@ -34,6 +34,10 @@ QImage ViewOfPicture(const Picture& picture);
 // The image at `ratio` times its size in device pixels, smoothly filtered, drawn at its own size.
 QImage SmoothlyScaled(const QImage& image, qreal ratio);
 
+// The platform Qt is to use, given the environment, when the user has chosen none: X11 through
+// XWayland on a Wayland desktop that offers it; empty for Qt's own choice.
+std::string PreferredQtPlatform(const std::function<const char*(const char*)>& environment);
+
 // A push button that is never a default button and takes the focus only when clicked; a click
 // runs the handler as it stands at that moment, through the event boundary.
 QPushButton* MakePushButton(QWidget& parent, const std::function<void()>& onClick);

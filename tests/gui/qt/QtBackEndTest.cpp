@@ -56,4 +56,40 @@ TEST_F(FrameModelTest, ClientAreaLiesInsideTheDesignedFrame) {
   EXPECT_EQ(TestInput::ClientRectOnScreen(form), (TestInput::ScreenRect{45, 22, 200, 100}));
 }
 
+struct PlatformCase {
+  std::string label;
+  const char* waylandDisplay;
+  const char* chosenPlatform;
+  const char* x11Display;
+  std::string expected;
+};
+
+void PrintTo(const PlatformCase& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class PlatformChoiceTest : public testing::TestWithParam<PlatformCase> {};
+
+TEST_P(PlatformChoiceTest, XWaylandOnlyWhenNothingIsChosen) {
+  const PlatformCase& c = GetParam();
+  const auto environment = [&c](const char* name) -> const char* {
+    const std::string variable = name;
+    if (variable == "WAYLAND_DISPLAY") return c.waylandDisplay;
+    if (variable == "QT_QPA_PLATFORM") return c.chosenPlatform;
+    if (variable == "DISPLAY") return c.x11Display;
+    return nullptr;
+  };
+  EXPECT_EQ(PreferredQtPlatform(environment), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, PlatformChoiceTest,
+    testing::Values(PlatformCase{"WaylandWithXWayland", "wayland-0", nullptr, ":0", "xcb"},
+                    PlatformCase{"EmptyChoiceIsNoChoice", "wayland-0", "", ":0", "xcb"},
+                    PlatformCase{"UserChoseWayland", "wayland-0", "wayland", ":0", ""},
+                    PlatformCase{"WaylandWithoutXWayland", "wayland-0", nullptr, nullptr, ""},
+                    PlatformCase{"EmptyDisplayIsNoX11", "wayland-0", nullptr, "", ""},
+                    PlatformCase{"PlainX11", nullptr, nullptr, ":0", ""}),
+    [](const testing::TestParamInfo<PlatformCase>& info) { return info.param.label; });
+
 }  // namespace
