@@ -1,8 +1,10 @@
 #include "gui/Application.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QIcon>
 #include <QMessageBox>
 #include <QString>
 #include <cstdlib>
@@ -82,10 +84,25 @@ std::string TApplication::ProgramFilePath() const {
   return path.isEmpty() ? impl_->argv0 : FromQString(path);
 }
 
+namespace {
+
+// The window the report belongs to: the active form's, else the main form's while it shows.
+QWidget* ReportOwner(const TForm* mainForm) {
+  if (auto* active = dynamic_cast<FormWindow*>(QApplication::activeWindow())) return active;
+  if (mainForm != nullptr && mainForm->Visible()) return WindowOf(*mainForm);
+  return nullptr;
+}
+
+}  // namespace
+
 void TApplication::ShowReportBox(const std::string& caption, const std::string& text) {
-  QMessageBox box(QMessageBox::Critical, ToQString(caption), ToQString(text), QMessageBox::Ok);
+  // Owned by its form, the box opens centred over it, moves and minimises with it.
+  QMessageBox box(QMessageBox::Critical, ToQString(caption), ToQString(text), QMessageBox::Ok,
+                  ReportOwner(mainForm_));
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
+  // Fusion puts an icon on dialog buttons; a message box's OK carries none.
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
   impl_->openReports.push_back(&box);
   box.exec();
   std::erase(impl_->openReports, &box);
