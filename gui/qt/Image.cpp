@@ -1,5 +1,7 @@
 #include "gui/Image.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -50,10 +52,17 @@ class ImageWidget : public QWidget {
   QImage scaled_;
 };
 
+QAccessibleInterface* ImageAccessibleFactory(const QString&, QObject* object) {
+  auto* image = dynamic_cast<ImageWidget*>(object);
+  return image != nullptr ? new QAccessibleWidget(image, QAccessible::Graphic) : nullptr;
+}
+
 }  // namespace
 
 TImage::TImage(TForm& owner)
     : TControl(owner, std::make_unique<Impl>(new ImageWidget(WindowOf(owner)))) {
+  // Again for each new QApplication, which forgets the factories of the last.
+  QAccessible::installFactory(&ImageAccessibleFactory);
   StackUnderWindowedControls(*WidgetOf(*this));
 }
 

@@ -10,7 +10,9 @@
 #include <QWidget>
 #include <QtGlobal>
 
+#include "gui/AccessibleName.h"
 #include "gui/Boundary.h"
+#include "gui/Label.h"
 #include "gui/PictureRows.h"
 #include "pictures/Picture.h"
 
@@ -109,6 +111,15 @@ QImage MakeQImage(const Picture& picture) {
   WritePictureRows(picture, PixelLayout::Rgb24, image.bits(),
                    static_cast<std::size_t>(image.bytesPerLine()));
   return image;
+}
+
+void RefreshAccessibleNames(const TForm& form) {
+  for (const TControl* control : form.Controls()) {
+    if (dynamic_cast<const TLabel*>(control) != nullptr) continue;
+    const QString name = ToQString(AccessibleNameOf(*control));
+    QWidget* widget = WidgetOf(*control);
+    if (widget->accessibleName() != name) widget->setAccessibleName(name);
+  }
 }
 
 QImage ViewOfPicture(const Picture& picture) {
