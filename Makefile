@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build run test fuzz clean
+.PHONY: all deps configure build run test package fuzz clean
 
 all: build
 
@@ -23,6 +23,10 @@ test: build
 run: build
 	@if [ -x $(BUILD)/iqtest ]; then cd $(BUILD)/sample && ../iqtest; \
 	else echo "iqtest has no windows yet: the engine is built and tested (make test)."; fi
+
+# A Debian package of the program with its desktop entry and the sample questions, in $(BUILD).
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 # The picture decoders under libFuzzer, built by clang with the sanitizers in a folder of their own.
 FUZZ_BUILD ?= build-fuzz
