@@ -28,7 +28,7 @@ TControl::~TControl() {
   ControlSite* site = &SiteOf(*this);
   owner_.RemoveControl(this);
   if (site->Painted()) {
-    WindowOf(owner_).Invalidate(site->bounds);
+    WindowOf(owner_).Invalidate(site->PaintArea());
   } else {
     DestroyWindow(site->window);
   }
@@ -38,10 +38,10 @@ TControl::~TControl() {
 void TControl::SetBounds(int left, int top, int width, int height) {
   ControlSite& site = SiteOf(*this);
   FormWindow& form = WindowOf(owner_);
-  if (site.Painted()) form.Invalidate(site.bounds);
+  if (site.Painted()) form.Invalidate(site.PaintArea());
   site.bounds = {left, top, left + std::max(0, width), top + std::max(0, height)};
   if (site.Painted()) {
-    form.Invalidate(site.bounds);
+    form.Invalidate(site.PaintArea());
   } else {
     MoveWindow(site.window, left, top, std::max(0, width), std::max(0, height), TRUE);
   }
@@ -71,7 +71,7 @@ void TControl::SetEnabled(bool enabled) {
   ControlSite& site = SiteOf(*this);
   site.enabled = enabled;
   if (site.Painted()) {
-    WindowOf(owner_).Invalidate(site.bounds);
+    WindowOf(owner_).Invalidate(site.PaintArea());
     return;
   }
   const bool hadFocus = GetFocus() == site.window;

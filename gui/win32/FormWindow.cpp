@@ -49,6 +49,10 @@ FormWindow::~FormWindow() {
 
 FormWindow* FormWindow::FromHandle(HWND window) {
   if (window == nullptr) return nullptr;
+  // Another process's windows may be of a class with our name; their data is not ours to read.
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId()) return nullptr;
   if (GetClassLongPtrW(window, GCW_ATOM) != FormClass(&FormWindow::Procedure)) return nullptr;
   return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
@@ -107,12 +111,10 @@ void FormWindow::Invalidate(const RECT& area) {
 
 void FormWindow::PaintSites(HDC dc, const RECT& area) {
   for (ControlSite* site : sites_) {
-    if (!site->Painted() || !site->visible || !site->paint || !Intersects(site->bounds, area)) {
-      continue;
-    }
+    const RECT clip = site->PaintArea();
+    if (!site->Painted() || !site->visible || !site->paint || !Intersects(clip, area)) continue;
     const int saved = SaveDC(dc);
-    IntersectClipRect(dc, site->bounds.left, site->bounds.top, site->bounds.right,
-                      site->bounds.bottom);
+    IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
     site->paint(dc);
     RestoreDC(dc, saved);
   }

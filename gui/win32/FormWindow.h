@@ -31,7 +31,14 @@ struct ControlSite {
   // After the font that applies changed.
   std::function<void()> fontChanged;
 
+  // Pixels a painted control may draw beyond its bounds on either side: the installed faces'
+  // antialiased glyphs reach past their advance widths.
+  int overhang = 0;
+
   bool Painted() const { return window == nullptr; }
+  RECT PaintArea() const {
+    return {bounds.left - overhang, bounds.top, bounds.right + overhang, bounds.bottom};
+  }
 };
 
 // The top-level window of a form: its window class, frame and message handling.

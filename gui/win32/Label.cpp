@@ -1,5 +1,7 @@
 #include "gui/Label.h"
 
+#include <algorithm>
+
 #include "gui/Form.h"
 #include "gui/win32/ButtonSite.h"
 #include "gui/win32/Win32Application.h"
@@ -34,10 +36,11 @@ struct LabelSite : ControlSite {
               kTextFlags | DT_CALCRECT);
     SelectObject(dc, old);
     ReleaseDC(form->Handle(), dc);
-    form->Invalidate(bounds);
+    form->Invalidate(PaintArea());
     bounds.right = bounds.left + size.right;
     bounds.bottom = bounds.top + size.bottom;
-    form->Invalidate(bounds);
+    overhang = std::max(2, static_cast<int>(size.bottom) / 4);
+    form->Invalidate(PaintArea());
   }
 };
 
