@@ -1,14 +1,12 @@
 #include "gui/BitBtn.h"
 
-#include "gui/Form.h"
-#include "gui/win32/ButtonSite.h"
 #include "gui/win32/Win32Application.h"
 #include "pictures/Picture.h"
 
 namespace {
 
 // Owner-drawn: the frame of a push button and the one glyph, centred, faded when disabled.
-struct GlyphButtonSite : ControlSite {
+struct GlyphButtonSite : TControl::Impl {
   DeviceBitmap glyph;
   DeviceBitmap disabledGlyph;
 
@@ -34,20 +32,21 @@ struct GlyphButtonSite : ControlSite {
   }
 };
 
-ControlSite* MakeGlyphButton(TForm& owner, const std::function<void()>& onClick) {
-  auto* site = new GlyphButtonSite;
+std::unique_ptr<TControl::Impl> MakeGlyphButton(TForm& owner,
+                                                const std::function<void()>& onClick) {
+  auto site = std::make_unique<GlyphButtonSite>();
   MakeButtonWindow(owner, *site, BS_OWNERDRAW, onClick);
-  site->drawItem = [site](const DRAWITEMSTRUCT& item) { site->Draw(item); };
+  GlyphButtonSite* drawn = site.get();
+  site->drawItem = [drawn](const DRAWITEMSTRUCT& item) { drawn->Draw(item); };
   return site;
 }
 
 }  // namespace
 
-TBitBtn::TBitBtn(TForm& owner)
-    : TControl(owner, reinterpret_cast<QWidget*>(MakeGlyphButton(owner, OnClick))) {}
+TBitBtn::TBitBtn(TForm& owner) : TControl(owner, MakeGlyphButton(owner, OnClick)) {}
 
 void TBitBtn::SetGlyph(const Picture& glyph) {
-  auto& site = static_cast<GlyphButtonSite&>(SiteOf(*this));
+  auto& site = static_cast<GlyphButtonSite&>(Backend());
   site.glyph = DeviceBitmap(glyph);
   site.disabledGlyph = DeviceBitmap(DisabledLook(glyph));
   InvalidateRect(site.window, nullptr, TRUE);

@@ -1,15 +1,12 @@
 #include "gui/Edit.h"
 
-#include "gui/Form.h"
-#include "gui/win32/ButtonSite.h"
 #include "gui/win32/Win32Application.h"
 
 namespace {
 
-ControlSite* MakeEdit(TForm& owner) {
-  auto* site = new ControlSite;
-  site->window =
-      FormWindowOf(owner).CreateChild(L"EDIT", ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE);
+std::unique_ptr<TControl::Impl> MakeEdit(TForm& owner) {
+  auto site = std::make_unique<TControl::Impl>();
+  site->window = WindowOf(owner).CreateChild(L"EDIT", ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE);
   // No length limit: 0 asks for the largest the control allows.
   SendMessageW(site->window, EM_SETLIMITTEXT, 0, 0);
   return site;
@@ -17,16 +14,16 @@ ControlSite* MakeEdit(TForm& owner) {
 
 }  // namespace
 
-TEdit::TEdit(TForm& owner) : TControl(owner, reinterpret_cast<QWidget*>(MakeEdit(owner))) {}
+TEdit::TEdit(TForm& owner) : TControl(owner, MakeEdit(owner)) {}
 
 std::string TEdit::Text() const {
-  return WindowTextOf(SiteOf(*this).window);
+  return WindowTextOf(Backend().window);
 }
 
 void TEdit::SetText(const std::string& text) {
-  SetWindowTextOf(SiteOf(*this).window, text);
+  SetWindowTextOf(Backend().window, text);
 }
 
 void TEdit::SetReadOnly(bool readOnly) {
-  SendMessageW(SiteOf(*this).window, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+  SendMessageW(Backend().window, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
 }

@@ -2,31 +2,10 @@
 
 #include <algorithm>
 
-#include "gui/Application.h"
 #include "gui/Control.h"
 #include "gui/win32/FormWindow.h"
 #include "gui/win32/Win32Application.h"
 #include "gui/win32/Win32Bridge.h"
-#include "pictures/Picture.h"
-
-struct TForm::Impl {
-  FormWindow window;
-  std::string caption;
-};
-
-TForm::TForm() : impl_(std::make_unique<Impl>()) {
-  impl_->window.form = this;
-  impl_->window.onCloseRequest = [this] { Close(); };
-  SetFont(TFont{});
-}
-
-TForm::~TForm() = default;
-
-// The designed outer rectangle goes to the window as it stands; the frame takes what it takes.
-void TForm::SetBounds(int left, int top, int width, int height) {
-  SetWindowPos(impl_->window.Handle(), nullptr, left, top, std::max(0, width), std::max(0, height),
-               SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 namespace {
 
@@ -43,6 +22,18 @@ RECT ClientRect(HWND window) {
 }
 
 }  // namespace
+
+TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
+  SetFont(TFont{});
+}
+
+TForm::~TForm() = default;
+
+// The designed outer rectangle goes to the window as it stands; the frame takes what it takes.
+void TForm::SetBounds(int left, int top, int width, int height) {
+  SetWindowPos(impl_->window.Handle(), nullptr, left, top, std::max(0, width), std::max(0, height),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 int TForm::Left() const {
   return static_cast<int>(OuterRect(impl_->window.Handle()).left);
@@ -65,13 +56,8 @@ int TForm::ClientHeight() const {
   return static_cast<int>(ClientRect(impl_->window.Handle()).bottom);
 }
 
-std::string TForm::Caption() const {
-  return impl_->caption;
-}
-
-void TForm::SetCaption(const std::string& caption) {
-  impl_->caption = caption;
-  SetWindowTextOf(impl_->window.Handle(), caption);
+void TForm::ShowCaption() {
+  SetWindowTextOf(impl_->window.Handle(), caption_);
 }
 
 void TForm::SetFont(const TFont& font) {
@@ -79,10 +65,9 @@ void TForm::SetFont(const TFont& font) {
 }
 
 void TForm::SetIcon(const Picture& icon) {
-  HICON handle = IconFor(icon);
-  HWND window = impl_->window.Handle();
-  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(handle));
-  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(handle));
+  const auto handle = reinterpret_cast<LPARAM>(IconFor(icon));
+  SendMessageW(impl_->window.Handle(), WM_SETICON, ICON_BIG, handle);
+  SendMessageW(impl_->window.Handle(), WM_SETICON, ICON_SMALL, handle);
 }
 
 void TForm::Show() {
@@ -97,10 +82,8 @@ void TForm::Show() {
   SetActiveWindow(window);
 }
 
-void TForm::Close() {
-  if (OnClose) OnClose();
+void TForm::Hide() {
   ShowWindow(impl_->window.Handle(), SW_HIDE);
-  if (Application != nullptr && Application->MainForm() == this) Application->Terminate();
 }
 
 bool TForm::Visible() const {
@@ -113,38 +96,7 @@ TControl* TForm::ActiveControl() const {
   return last != nullptr ? last->control : nullptr;
 }
 
-void TForm::DoCreate() {
-  if (OnCreate) OnCreate();
-}
-
-QWidget* TForm::Widget() const {
-  return reinterpret_cast<QWidget*>(impl_->window.Handle());
-}
-
-void TForm::AddControl(TControl* control) {
-  SiteOf(*control).control = control;
-  impl_->window.Add(&SiteOf(*control));
-}
-
-void TForm::RemoveControl(TControl* control) {
-  impl_->window.Remove(&SiteOf(*control));
-}
-
-void TForm::SetControlTabOrder(TControl* control, int order) {
-  ControlSite& site = SiteOf(*control);
-  site.tabOrder = order;
-  if (site.window != nullptr) {
-    const LONG_PTR style = GetWindowLongPtrW(site.window, GWL_STYLE);
-    SetWindowLongPtrW(site.window, GWL_STYLE,
-                      order >= 0 ? style | WS_TABSTOP : style & ~WS_TABSTOP);
-  }
-}
-
-HWND NativeWindowOf(const TForm& form) {
-  return reinterpret_cast<HWND>(form.Widget());
-}
-
 TForm* FormOfWindow(HWND window) {
   FormWindow* form = FormWindow::Containing(window);
-  return form != nullptr ? form->form : nullptr;
+  return form != nullptr ? &form->form : nullptr;
 }

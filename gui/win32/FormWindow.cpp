@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gui/Boundary.h"
+
 namespace {
 
 constexpr wchar_t kFormClass[] = L"IqtestForm";
@@ -33,7 +35,7 @@ bool PointIn(const RECT& r, POINT p) {
 
 }  // namespace
 
-FormWindow::FormWindow() {
+FormWindow::FormWindow(TForm& owner) : form(owner) {
   FormClass(&FormWindow::Procedure);
   window_ = CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
@@ -120,59 +122,26 @@ void FormWindow::PaintSites(HDC dc, const RECT& area) {
   }
 }
 
-std::vector<ControlSite*> FormWindow::TabChain() const {
-  std::vector<ControlSite*> chain;
-  for (ControlSite* site : sites_) {
-    if (site->tabOrder >= 0 && site->window != nullptr) chain.push_back(site);
-  }
-  std::stable_sort(chain.begin(), chain.end(), [](const ControlSite* a, const ControlSite* b) {
-    return a->tabOrder < b->tabOrder;
-  });
-  return chain;
-}
-
-bool FormWindow::CanFocus(const ControlSite* site) {
-  return site != nullptr && site->window != nullptr && site->visible && site->enabled &&
-         IsWindowEnabled(site->window);
-}
-
 ControlSite* FormWindow::FocusedSite() const {
   return SiteOf(GetFocus());
 }
 
 void FormWindow::MoveFocus(bool forward) {
-  std::vector<ControlSite*> chain = TabChain();
-  std::erase_if(chain, [](const ControlSite* site) { return !CanFocus(site); });
-  if (chain.empty()) return;
-  const auto current = std::find(chain.begin(), chain.end(), FocusedSite());
-  std::size_t next = 0;
-  if (current == chain.end()) {
-    next = forward ? 0 : chain.size() - 1;
-  } else {
-    const auto at = static_cast<std::size_t>(current - chain.begin());
-    next = forward ? (at + 1) % chain.size() : (at + chain.size() - 1) % chain.size();
-  }
-  HWND target = chain[next]->window;
-  SetFocus(target);
+  ControlSite* focused = FocusedSite();
+  TControl* target = form.NextInTabOrder(focused != nullptr ? focused->control : nullptr, forward);
+  if (target == nullptr) return;
+  HWND window = target->Backend().window;
+  SetFocus(window);
   // As a dialog does: an edit reached by Tab has its text selected.
-  if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
-    SendMessageW(target, EM_SETSEL, 0, -1);
+  if (SendMessageW(window, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+    SendMessageW(window, EM_SETSEL, 0, -1);
   }
 }
 
-// An activated form gives the focus back to the control that last had it, or, the first time
-// and whenever that one cannot take it, to its first control in Tab order.
 void FormWindow::RestoreFocus() {
-  ControlSite* target = CanFocus(lastFocused_) ? lastFocused_ : nullptr;
-  if (target == nullptr) {
-    for (ControlSite* site : TabChain()) {
-      if (CanFocus(site)) {
-        target = site;
-        break;
-      }
-    }
-  }
-  SetFocus(target != nullptr ? target->window : window_);
+  TControl* target = form.FocusOnActivation();
+  HWND window = target != nullptr ? target->Backend().window : nullptr;
+  SetFocus(window != nullptr ? window : window_);
 }
 
 LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -270,7 +239,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // The title bar's close control does what Close does; the window is hidden, never
       // destroyed, and stays when the close handler fails.
-      RunAtBoundary(onCloseRequest);
+      RunAtBoundary([this] { form.Close(); });
       return 0;
     default:
       break;

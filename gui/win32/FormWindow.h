@@ -5,16 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "gui/Control.h"
+#include "gui/Form.h"
 #include "gui/Graphics.h"
 #include "gui/win32/Win32Bridge.h"
 
-class TControl;
-class TForm;
-
 // One control as its form sees it: a child window of its own (buttons, edits) or a rectangle the
 // form paints (labels, image boxes).
-struct ControlSite {
-  virtual ~ControlSite() = default;
+struct TControl::Impl {
+  Impl() = default;
+  virtual ~Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
   TControl* control = nullptr;
   HWND window = nullptr;
   RECT bounds{};
@@ -41,10 +44,12 @@ struct ControlSite {
   }
 };
 
+using ControlSite = TControl::Impl;
+
 // The top-level window of a form: its window class, frame and message handling.
 class FormWindow {
  public:
-  FormWindow();
+  explicit FormWindow(TForm& form);
   ~FormWindow();
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
@@ -70,7 +75,6 @@ class FormWindow {
   void Invalidate(const RECT& area);
   void PaintSites(HDC dc, const RECT& area);
 
-  std::vector<ControlSite*> TabChain() const;
   // Tab and Shift+Tab, from the control that has the focus.
   void MoveFocus(bool forward);
   void RestoreFocus();
@@ -78,16 +82,29 @@ class FormWindow {
   ControlSite* LastFocused() const { return lastFocused_; }
   void Remember(ControlSite* site) { lastFocused_ = site; }
 
-  std::function<void()> onCloseRequest;
-  TForm* form = nullptr;
+  TForm& form;
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  static bool CanFocus(const ControlSite* site);
 
   HWND window_ = nullptr;
   TFont font_;
   std::vector<ControlSite*> sites_;
   ControlSite* lastFocused_ = nullptr;
 };
+
+struct TForm::Impl {
+  explicit Impl(TForm& form) : window(form) {}
+  FormWindow window;
+};
+
+inline FormWindow& WindowOf(const TForm& form) {
+  return form.Backend().window;
+}
+inline HWND NativeWindowOf(const TForm& form) {
+  return form.Backend().window.Handle();
+}
+inline ControlSite& SiteOf(const TControl& control) {
+  return control.Backend();
+}

@@ -1,16 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
-#include "gui/win32/Win32Bridge.h"
+#include "gui/win32/FormWindow.h"
 
-class TControl;
-class TForm;
-struct ControlSite;
+// A BUTTON child window of the form that is never a default button; a click runs the handler as
+// it stands at that moment, through the event boundary.
+void MakeButtonWindow(TForm& owner, ControlSite& site, DWORD style,
+                      const std::function<void()>& onClick);
 
-// How the layer's objects meet their windows, for the back end itself and its test input.
-HWND NativeWindowOf(const TForm& form);
 TForm* FormOfWindow(HWND window);
-ControlSite& SiteOf(const TControl& control);
 // The error report boxes on screen, innermost last.
 std::vector<HWND> OpenReportWindows();

@@ -7,7 +7,7 @@
 #include <memory>
 #include <tuple>
 
-#include "gui/Application.h"
+#include "gui/PictureRows.h"
 #include "pictures/Picture.h"
 
 std::wstring Widen(std::string_view utf8) {
@@ -92,17 +92,9 @@ DeviceBitmap::DeviceBitmap(const Picture& picture) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
-  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+  const std::size_t stride = RowStride(width, PixelLayout::Bgr24, 4);
   bits.assign(stride * static_cast<std::size_t>(height), 0);
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* from = picture.Row(y);
-    std::uint8_t* to = bits.data() + stride * static_cast<std::size_t>(y);
-    for (int x = 0; x < width; ++x) {
-      to[3 * x + 0] = from[3 * x + 2];
-      to[3 * x + 1] = from[3 * x + 1];
-      to[3 * x + 2] = from[3 * x + 0];
-    }
-  }
+  WritePictureRows(picture, PixelLayout::Bgr24, bits.data(), stride);
 }
 
 void DeviceBitmap::Draw(HDC dc, int x, int y, int maxWidth, int maxHeight) const {
@@ -148,16 +140,8 @@ HICON IconFor(const Picture& picture) {
                                      &bits, nullptr, 0);
     ReleaseDC(nullptr, dc);
     if (color != nullptr && bits != nullptr) {
-      auto* pixel = static_cast<std::uint8_t*>(bits);
-      for (int y = 0; y < size.Height; ++y) {
-        const std::uint8_t* from = picture.Row(y);
-        for (int x = 0; x < size.Width; ++x, pixel += 4) {
-          pixel[0] = from[3 * x + 2];
-          pixel[1] = from[3 * x + 1];
-          pixel[2] = from[3 * x + 0];
-          pixel[3] = 0xFF;
-        }
-      }
+      WritePictureRows(picture, PixelLayout::Bgra32, static_cast<std::uint8_t*>(bits),
+                       RowStride(size.Width, PixelLayout::Bgra32, 4));
       // An all-zero mask: every pixel opaque.
       const std::vector<std::uint8_t> maskBits(
           static_cast<std::size_t>((size.Width + 15) / 16 * 2) * size.Height, 0);
@@ -170,19 +154,4 @@ HICON IconFor(const Picture& picture) {
   }
   icons.emplace(&picture, icon);
   return icon;
-}
-
-void RunAtBoundary(const std::function<void()>& handler) {
-  if (!handler) return;
-  if (Application != nullptr) {
-    Application->RunHandler(handler);
-    return;
-  }
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "Unhandled error: %s\n", error.what());
-  } catch (...) {
-    std::fprintf(stderr, "Unhandled error\n");
-  }
 }

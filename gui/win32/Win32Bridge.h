@@ -49,11 +49,6 @@ Picture DisabledLook(const Picture& glyph);
 // An icon of the picture, opaque; made once per picture and kept.
 HICON IconFor(const Picture& picture);
 
-// Runs a handler where a message enters our code: through the application's error boundary, or,
-// with no application object, catching everything so that nothing unwinds through a window
-// procedure.
-void RunAtBoundary(const std::function<void()>& handler);
-
 // Keyboard handling shared by the event loop and by anything that pumps messages (a test, a
 // report's own loop does its own): Tab and Shift+Tab move through the form's Tab order, Enter and
 // Esc do nothing. Returns true when the message was consumed.

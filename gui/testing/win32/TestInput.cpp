@@ -1,5 +1,6 @@
 #include "gui/testing/TestInput.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -14,10 +15,6 @@
 namespace TestInput {
 
 namespace {
-
-FormWindow& WindowOf(TForm& form) {
-  return *FormWindow::FromHandle(NativeWindowOf(form));
-}
 
 POINT CentreOf(const RECT& r) {
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -411,17 +408,5 @@ bool DismissReport() {
   PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   return true;
 }
-
-RunLater::RunLater(TForm& owner, int milliseconds, std::function<void()> action)
-    : timer_(std::make_unique<TTimer>(owner)) {
-  timer_->SetInterval(milliseconds);
-  TTimer* timer = timer_.get();
-  timer_->OnTimer = [timer, action = std::move(action)] {
-    timer->SetEnabled(false);
-    action();
-  };
-}
-
-RunLater::~RunLater() = default;
 
 }  // namespace TestInput
