@@ -113,14 +113,23 @@ void TApplication::ShowReportBox(const std::string& caption, const std::string& 
   } else if (mainForm_ != nullptr && mainForm_->Visible()) {
     owner = NativeWindowOf(*mainForm_);
   }
-  std::vector<HWND> disabled;
-  for (const auto& form : forms_) {
-    HWND window = NativeWindowOf(*form);
-    if (window != owner && IsWindowVisible(window) && IsWindowEnabled(window)) {
-      EnableWindow(window, FALSE);
-      disabled.push_back(window);
-    }
-  }
+  struct Disabling {
+    HWND owner;
+    std::vector<HWND> disabled;
+  } disabling{owner, {}};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM context) -> BOOL {
+        auto& state = *reinterpret_cast<Disabling*>(context);
+        if (window != state.owner && FormWindow::FromHandle(window) != nullptr &&
+            IsWindowVisible(window) && IsWindowEnabled(window)) {
+          EnableWindow(window, FALSE);
+          state.disabled.push_back(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&disabling));
+  const std::vector<HWND>& disabled = disabling.disabled;
   const std::size_t outer = openReports.size();
   const bool wasCatching = catchingReports;
   catchingReports = true;
