@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build run test package fuzz clean
+.PHONY: all deps configure build run test package fuzz windows windows-test clean
 
 all: build
 
@@ -39,5 +39,22 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The program for Windows, cross-built with mingw-w64 and packed with the sample questions drawn
+# by the native build; its tests run under Wine.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_DEPS ?= $(CURDIR)/build-deps/mingw64
+windows: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target sample_questions
+	@scripts/install-deps windows
+	@JOBS=$(JOBS) scripts/windows-deps $(WINDOWS_DEPS) >/dev/null
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_PREFIX_PATH=$(WINDOWS_DEPS) -DCMAKE_BUILD_TYPE=Release -DIQTEST_WERROR=$(WERROR) \
+	  -DIQTEST_SAMPLE_IMAGELIB=$(abspath $(BUILD))/sample/imagelib $(WINDOWS_CMAKE_ARGS) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) $(if $(WINDOWS_TARGETS),--target $(WINDOWS_TARGETS))
+
+windows-test:
+	@scripts/install-deps windows
+	@JOBS=$(JOBS) scripts/windows-test $(WINDOWS_BUILD) $(CTEST_ARGS)
+
 clean:
-	@rm -rf $(BUILD) $(FUZZ_BUILD)
+	@rm -rf $(BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

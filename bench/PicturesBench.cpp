@@ -1,11 +1,14 @@
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
+#ifdef IQTEST_BENCH_QT
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
+#endif
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +16,9 @@
 #include <stdexcept>
 #include <vector>
 
+#ifdef IQTEST_HEAP_COUNT
 #include "CountingAllocator.h"
+#endif
 #include "pictures/PictureFile.h"
 #include "tools/jpeg-writer/JpegWriter.h"
 
@@ -58,9 +63,11 @@ const Bytes& LargePhoto() {
   return jpeg;
 }
 
-// Runs one load per iteration and reports the largest rise of the heap over it, in MiB.
+// Runs one load per iteration and, where the heap is counted (glibc), reports the largest rise of
+// the heap over it, in MiB.
 template <typename Load>
 void Measure(benchmark::State& state, const Bytes& bytes, Load load) {
+#ifdef IQTEST_HEAP_COUNT
   std::size_t peakExtra = 0;
   for (auto _ : state) {
     const std::size_t before = CountingAllocator::InUse();
@@ -69,6 +76,9 @@ void Measure(benchmark::State& state, const Bytes& bytes, Load load) {
     peakExtra = std::max(peakExtra, CountingAllocator::Peak() - before);
   }
   state.counters["peak_extra_MiB"] = static_cast<double>(peakExtra) / (1024.0 * 1024.0);
+#else
+  for (auto _ : state) load(bytes);
+#endif
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
@@ -98,6 +108,7 @@ void BareLibjpeg(const Bytes& bytes) {
   benchmark::DoNotOptimize(rgb.data());
 }
 
+#ifdef IQTEST_BENCH_QT
 void QtFullDecode(const Bytes& bytes) {
   QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                             static_cast<qsizetype>(bytes.size()));
@@ -109,6 +120,7 @@ void QtFullDecode(const Bytes& bytes) {
   if (image.isNull()) throw std::runtime_error("Qt could not decode the photo");
   benchmark::DoNotOptimize(image.constBits());
 }
+#endif
 
 void QuestionOurLoader(benchmark::State& state) {
   Measure(state, QuestionJpeg(), OurLoader);
@@ -119,20 +131,26 @@ void QuestionBareLibjpeg(benchmark::State& state) {
 void LargePhotoOurLoader(benchmark::State& state) {
   Measure(state, LargePhoto(), OurLoader);
 }
+#ifdef IQTEST_BENCH_QT
 void LargePhotoQtFullDecode(benchmark::State& state) {
   Measure(state, LargePhoto(), QtFullDecode);
 }
+#endif
 
 BENCHMARK(QuestionOurLoader)->Unit(benchmark::kMicrosecond);
 BENCHMARK(QuestionBareLibjpeg)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LargePhotoOurLoader)->Unit(benchmark::kMillisecond);
+#ifdef IQTEST_BENCH_QT
 BENCHMARK(LargePhotoQtFullDecode)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef IQTEST_BENCH_QT
   // Qt finds its JPEG plugin through the application object.
   QCoreApplication application(argc, argv);
+#endif
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   QuestionJpeg();
