@@ -76,9 +76,7 @@ TApplication::TApplication(int&, char**) : impl_(std::make_unique<Impl>()) {
 }
 
 TApplication::~TApplication() {
-  mainForm_ = nullptr;
-  while (!forms_.empty()) forms_.pop_back();
-  if (Application == this) Application = nullptr;
+  ReleaseForms();
 }
 
 // Window classes are registered with the first form; nothing else to set up.

@@ -243,11 +243,6 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMilliseconds) 
   }
 }
 
-bool ShowAndActivate(TForm& form) {
-  form.Show();
-  return WaitUntilActive(form);
-}
-
 bool WaitUntilActive(TForm& form, int timeoutMilliseconds) {
   HWND window = NativeWindowOf(form);
   return WaitUntil([window] { return GetActiveWindow() == window; }, timeoutMilliseconds);
