@@ -56,11 +56,16 @@ std::vector<CorpusFile> FilesOf(const std::string& format, const std::string& gr
   return selected;
 }
 
-void SkipWithoutCorpus() {
-  if (!fs::exists(Corpus / "manifest.tsv")) {
-    GTEST_SKIP() << "no shared picture corpus at " << Corpus.string() << "; corpus checks skipped";
+// GTEST_SKIP only leaves the function it is written in, so the fixtures skip in SetUp.
+class CorpusTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(Corpus / "manifest.tsv")) {
+      GTEST_SKIP() << "the shared picture corpus is not beside this checkout (" << Corpus.string()
+                   << " is missing): corpus checks skipped";
+    }
   }
-}
+};
 
 // djpeg's PPM (or PGM for grayscale) of the whole picture, RGB.
 struct Reference {
@@ -124,10 +129,9 @@ struct Group {
   friend void PrintTo(const Group& g, std::ostream* os) { *os << g.Format << "/" << g.Name; }
 };
 
-class CorpusGroup : public testing::TestWithParam<Group> {};
+class CorpusGroup : public CorpusTest, public testing::WithParamInterface<Group> {};
 
 TEST_P(CorpusGroup, EveryFileDecodesOrGivesAClearError) {
-  SkipWithoutCorpus();
   const Group& group = GetParam();
   const auto files = FilesOf(group.Format, group.Name);
   ASSERT_FALSE(files.empty());
@@ -191,8 +195,9 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusGroup,
 // Each file is loaded in a fresh process, whose peak resident memory the kernel reports.
 // Sanitizer builds keep shadow memory and freed blocks in quarantine, so the figure would say
 // nothing about the loader there; their run of the test above still catches every memory fault.
-TEST(CorpusMemory, NoFileMakesTheLoaderUseMoreThan100MiB) {
-  SkipWithoutCorpus();
+using CorpusMemory = CorpusTest;
+
+TEST_F(CorpusMemory, NoFileMakesTheLoaderUseMoreThan100MiB) {
 #ifdef IQTEST_SANITIZED
   GTEST_SKIP() << "peak memory is not measured in a sanitizer build";
 #endif
