@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 #include <jerror.h>
 #include <jpeglib.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "JpegFixtures.h"
+#include "PeakMemory.h"
 #include "pictures/Decoders.h"
 #include "pictures/PictureErrors.h"
 #include "tools/jpeg-writer/JpegWriter.h"
@@ -153,12 +153,6 @@ TEST(JpegDecoder, EndlesslyRepeatedScansAreRefused) {
   }
 }
 
-long PeakRssKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
 std::vector<unsigned char> WithDeclaredSize(std::vector<unsigned char> jpeg, int width,
                                             int height) {
   // SOFn: marker(2), length(2), precision(1), height(2), width(2), big-endian.
@@ -175,23 +169,23 @@ std::vector<unsigned char> WithDeclaredSize(std::vector<unsigned char> jpeg, int
 // before it used.
 TEST(JpegDecoder, HugeProgressiveDeclarationFailsWithinTheMemoryLimit) {
   const auto jpeg = WithDeclaredSize(EncodeJpeg(64, 64, JpegKind::Progressive), 65500, 65500);
-  const long before = PeakRssKiB();
+  const long before = PeakMemoryKiB();
   try {
     DecodeJpeg(jpeg, QuestionBox);
     FAIL() << "decoded";
   } catch (const JpegError& error) {
     EXPECT_EQ(error.Code(), JERR_NO_BACKING_STORE);
   }
-  EXPECT_LT(PeakRssKiB() - before, 100 * 1024);
+  EXPECT_LT(PeakMemoryKiB() - before, 100 * 1024);
 }
 
 TEST(JpegDecoder, HugeBaselineDeclarationIsCroppedToTheBox) {
   const auto jpeg = WithDeclaredSize(EncodeJpeg(64, 64, JpegKind::Baseline420), 65500, 65500);
-  const long before = PeakRssKiB();
+  const long before = PeakMemoryKiB();
   const Picture picture = DecodeJpeg(jpeg, QuestionBox);
   EXPECT_EQ(picture.Natural(), (PictureSize{65500, 65500}));
   EXPECT_EQ(picture.Stored(), QuestionBox);
-  EXPECT_LT(PeakRssKiB() - before, 100 * 1024);
+  EXPECT_LT(PeakMemoryKiB() - before, 100 * 1024);
 }
 
 using Bytes = std::vector<unsigned char>;
