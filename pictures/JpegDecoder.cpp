@@ -169,8 +169,12 @@ void CheckScanWork(JpegJob* job) {
       for (int i = 0; i < count && i < MAX_COMPS_IN_SCAN && rest >= 2; ++i, rest -= 2) {
         const int id = walk.Byte();
         walk.Byte();
+        // Several components may share an id; each listed id stands for one of them.
         for (int k = 0; k < cinfo->num_components; ++k) {
-          if (cinfo->comp_info[k].component_id == id) components[known++] = &cinfo->comp_info[k];
+          if (cinfo->comp_info[k].component_id == id) {
+            components[known++] = &cinfo->comp_info[k];
+            break;
+          }
         }
       }
       ++scans;
@@ -193,7 +197,7 @@ extern "C" void JpegMonitor(j_common_ptr common) {
     job->workChecked = true;
     CheckScanWork(job);
   }
-  // The walk counts scans as the marker reader will find them; this is what it found.
+  // The marker reader's own count, in case the walk above missed a scan.
   if (job->cinfo.input_scan_number > JpegScanLimit) ERREXIT(common, JERR_BAD_PROGRESSION);
 }
 

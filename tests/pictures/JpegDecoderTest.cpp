@@ -274,6 +274,18 @@ INSTANTIATE_TEST_SUITE_P(
                      JERR_BAD_PROGRESSION}),
     [](const testing::TestParamInfo<ScanWorkCase>& info) { return std::string(info.param.Name); });
 
+// libjpeg takes components that share an id, matching them in order; the scan count must too.
+TEST(JpegDecoder, ComponentsSharingOneIdDecodeAsLibjpegDecodesThem) {
+  Bytes jpeg = EncodeJpeg(64, 64, JpegKind::Progressive);
+  const std::size_t sof = FindMarker(jpeg, 0xC2);
+  for (int c = 0; c < 3; ++c) jpeg[sof + 10 + 3 * static_cast<std::size_t>(c)] = 1;
+  for (std::size_t at = 2; at + 4 < jpeg.size(); ++at) {
+    if (jpeg[at] != 0xFF || jpeg[at + 1] != 0xDA) continue;
+    for (int c = 0; c < jpeg[at + 4]; ++c) jpeg[at + 5 + 2 * static_cast<std::size_t>(c)] = 1;
+  }
+  ExpectTopLeftOf(ReferenceDecode(jpeg), DecodeJpeg(jpeg, QuestionBox));
+}
+
 struct LargePhoto {
   const char* Name;
   int Width;
