@@ -164,21 +164,24 @@ void CheckScanWork(JpegJob* job) {
     if (c == 0xDA) {
       const int count = walk.Byte();
       --rest;
+      // Matched as libjpeg matches them, where several components may share an id. A scan it
+      // would refuse is not counted: the decode stops there.
       jpeg_component_info* components[MAX_COMPS_IN_SCAN] = {};
-      int known = 0;
-      for (int i = 0; i < count && i < MAX_COMPS_IN_SCAN && rest >= 2; ++i, rest -= 2) {
+      const int candidates = std::min(cinfo->num_components, MAX_COMPS_IN_SCAN);
+      bool valid = count >= 1 && count <= MAX_COMPS_IN_SCAN && rest == 2 * count + 3;
+      for (int i = 0; valid && i < count; ++i, rest -= 2) {
         const int id = walk.Byte();
         walk.Byte();
-        // Several components may share an id; each listed id stands for one of them.
-        for (int k = 0; k < cinfo->num_components; ++k) {
-          if (cinfo->comp_info[k].component_id == id) {
-            components[known++] = &cinfo->comp_info[k];
-            break;
-          }
+        int k = 0;
+        while (k < candidates && (cinfo->comp_info[k].component_id != id || components[k])) ++k;
+        valid = k < candidates;
+        if (valid) components[i] = &cinfo->comp_info[k];
+        for (int previous = 0; valid && previous < i; ++previous) {
+          valid = components[previous] != components[i];
         }
       }
       ++scans;
-      if (known == count) visits += ScanBlocks(cinfo, known, components);
+      if (valid) visits += ScanBlocks(cinfo, count, components);
       // Scans beyond any real progression resend data already sent.
       if (scans > JpegScanLimit || visits > JpegBlockVisitLimit) {
         ERREXIT(cinfo, JERR_BAD_PROGRESSION);
