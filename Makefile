@@ -19,6 +19,8 @@ build: configure
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@[ -f ../shared/corpus/manifest.tsv ] || \
+	  echo "The corpus checks were skipped: there is no picture corpus at ../shared/corpus."
 
 run: build
 	@if [ -x $(BUILD)/iqtest ]; then cd $(BUILD)/sample && ../iqtest; \
