@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -214,8 +215,8 @@ void OneScanTooManyRefused(benchmark::State& state) {
 // A 1 GiB file, sparse, holding a question picture at its start: loaded from disk as the test
 // window does.
 void GibFileWithAPictureAtItsStart(benchmark::State& state) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "iqtest-bench-gib.jpg";
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("iqtest-bench-gib-" + std::to_string(getpid()) + ".jpg");
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(QuestionJpeg().data()),
