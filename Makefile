@@ -19,6 +19,8 @@ build: configure
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@[ -f ../shared/corpus/manifest.tsv ] || \
+	  echo "The corpus checks were skipped: there is no picture corpus at ../shared/corpus."
 
 run: build
 	@if [ -x $(BUILD)/iqtest ]; then cd $(BUILD)/sample && ../iqtest; \
@@ -28,16 +30,31 @@ run: build
 package: build
 	@cd $(BUILD) && cpack -G DEB
 
-# The picture decoders under libFuzzer, built by clang with the sanitizers in a folder of their own.
+# The picture decoders under libFuzzer, built by clang with the sanitizers in a folder of their own,
+# against a libjpeg-turbo compiled from Debian's source with the same instrumentation, so that the
+# fuzzer sees into libjpeg too. FUZZ_SEEDS names a further folder of seed files (its jpeg/, bmp/ and
+# ico/ subfolders for each decoder when it has them).
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_SEEDS ?=
+FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+FUZZ_JPEG = $(abspath $(FUZZ_BUILD))/libjpeg-turbo
 fuzz: deps
+	@src=$$(scripts/libjpeg-turbo-source) && \
+	  cmake -S "$$src" -B $(FUZZ_BUILD)/libjpeg-turbo-build -DCMAKE_C_COMPILER=clang \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF \
+	    "-DCMAKE_C_FLAGS=$(FUZZ_FLAGS)" >/dev/null && \
+	  cmake --build $(FUZZ_BUILD)/libjpeg-turbo-build -j $(JOBS) --target jpeg-static >/dev/null && \
+	  mkdir -p $(FUZZ_JPEG)/include $(FUZZ_JPEG)/lib && \
+	  cp "$$src"/jpeglib.h "$$src"/jerror.h "$$src"/jmorecfg.h \
+	    $(FUZZ_BUILD)/libjpeg-turbo-build/jconfig.h $(FUZZ_JPEG)/include/ && \
+	  cp $(FUZZ_BUILD)/libjpeg-turbo-build/libjpeg.a $(FUZZ_JPEG)/lib/
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DIQTEST_TESTS=OFF -DIQTEST_BENCH=OFF -DIQTEST_WERROR=$(WERROR) \
-	  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
-	  >/dev/null
+	  -DJPEG_INCLUDE_DIR=$(FUZZ_JPEG)/include -DJPEG_LIBRARY_RELEASE=$(FUZZ_JPEG)/lib/libjpeg.a \
+	  "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	@fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_SEEDS)
 
 # The program for Windows, cross-built with mingw-w64 and packed with the sample questions drawn
 # by the native build; its tests run under Wine.
