@@ -89,8 +89,12 @@ class RunningTest {
     Form1->Test.SetEnabled(true);
     Form1->TestClick();
     QApplication::processEvents();
+    // A hidden window paints nothing, and a click on it would be measured without its repaint.
+    if (!Form2->Visible()) state.SkipWithError("the test window is not on screen");
   }
   ~RunningTest() {
+    // The clock is module state: left running, it would keep the next run's test from starting.
+    Clock = TestClock();
     Form1 = nullptr;
     Form2 = nullptr;
     Form3 = nullptr;
@@ -100,7 +104,8 @@ class RunningTest {
   void ClickNext() {
     QWidget* next = WidgetOf(Form2->BitBtn2);
     QTest::mouseClick(next, Qt::LeftButton, Qt::NoModifier, next->rect().center());
-    WindowOf(*Form2)->repaint();
+    // Paints what the click left to repaint, as the event loop would; not the whole window.
+    QApplication::processEvents();
   }
 
  private:

@@ -1,10 +1,17 @@
-# Loading speed and peak memory of question pictures: ours against a bare libjpeg decode and
-# against Qt's full decode.
+# Loading speed of question pictures: ours against a bare libjpeg decode and, where Qt is part of
+# the build, against Qt's full decode; with glibc also the peak memory of each.
 find_package(JPEG REQUIRED)
-find_package(Qt6 REQUIRED COMPONENTS Gui)
 
-add_executable(pictures_bench ${CMAKE_CURRENT_LIST_DIR}/PicturesBench.cpp
-                              ${CMAKE_CURRENT_LIST_DIR}/CountingAllocator.cpp)
-target_link_libraries(pictures_bench PRIVATE pictures jpeg_writer JPEG::JPEG Qt6::Gui benchmark::benchmark)
+add_executable(pictures_bench ${CMAKE_CURRENT_LIST_DIR}/PicturesBench.cpp)
+target_link_libraries(pictures_bench PRIVATE pictures jpeg_writer JPEG::JPEG benchmark::benchmark)
 target_compile_definitions(pictures_bench PRIVATE
   IQTEST_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
+if(NOT WIN32)
+  target_sources(pictures_bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CountingAllocator.cpp)
+  target_compile_definitions(pictures_bench PRIVATE IQTEST_HEAP_COUNT)
+endif()
+if(IQTEST_WITH_QT)
+  find_package(Qt6 REQUIRED COMPONENTS Gui)
+  target_link_libraries(pictures_bench PRIVATE Qt6::Gui)
+  target_compile_definitions(pictures_bench PRIVATE IQTEST_BENCH_QT)
+endif()

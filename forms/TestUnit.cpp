@@ -52,6 +52,9 @@ TForm2::TForm2()
     design.label.SetPosition(design.left, design.top);
     design.label.SetCaption(design.caption);
   }
+  // Set in the stand-in face this caption would end 2 pixels past the buttons under it (67 pixels
+  // from 376); condensed it ends inside their column, as it reads.
+  Label7.SetFont({.Name = "MS Sans Serif", .Height = 8, .Stretch = 95});
   Label1.SetFont({.Name = "MS Sans Serif", .Height = 11, .Bold = true, .Color = TColor::Red});
   Label1.SetPosition(393, 40);
 

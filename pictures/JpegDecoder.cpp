@@ -5,7 +5,7 @@
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
-// Message codes, for the scan limit's error.
+// Message codes, for the errors raised here.
 #include <jerror.h>
 
 #include "pictures/Decoders.h"
@@ -13,18 +13,18 @@
 
 namespace {
 
-// Whole-image coefficient buffers of progressive and multi-scan files are the only allocations
-// that grow with the picture's area; libjpeg has no backing store here, so a file needing more
-// than this fails with JERR_NO_BACKING_STORE instead of taking the process down.
-constexpr long JpegMemoryLimit = 64L * 1024 * 1024;
-
-// Each scan of a multi-scan file walks every block of its components, so a small file that
-// repeats a scan thousands of times costs minutes. Real progressions stay far below this.
-constexpr int JpegScanLimit = 1000;
+constexpr std::size_t JpegChunk = 4096;
 
 struct JpegErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
+};
+
+struct JpegSource {
+  jpeg_source_mgr pub;
+  JpegInput* input;
+  boolean startOfFile;
+  JOCTET buffer[JpegChunk];
 };
 
 // Everything the decode touches lives here, so nothing the C frames see has a destructor and
@@ -33,8 +33,8 @@ struct JpegJob {
   jpeg_decompress_struct cinfo;
   JpegErrorManager error;
   jpeg_progress_mgr progress;
-  const unsigned char* bytes;
-  unsigned long size;
+  JpegSource source;
+  bool workChecked;
   int visibleWidth;
   int visibleHeight;
   int naturalWidth;
@@ -46,6 +46,7 @@ struct JpegJob {
   std::uint8_t* target;
   std::size_t targetStride;
   int failure;
+  JOCTET walkBuffer[JpegChunk];
 };
 
 extern "C" void JpegFail(j_common_ptr cinfo) {
@@ -53,17 +54,155 @@ extern "C" void JpegFail(j_common_ptr cinfo) {
   std::longjmp(error->jump, 1);
 }
 
-extern "C" void JpegLimitScans(j_common_ptr cinfo) {
-  auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (decompress->input_scan_number > JpegScanLimit) {
-    // Scans beyond any real progression resend data already sent.
-    cinfo->err->msg_code = JERR_BAD_PROGRESSION;
-    (*cinfo->err->error_exit)(cinfo);
-  }
-}
-
 extern "C" void JpegIgnoreMessage(j_common_ptr, int) {}
 extern "C" void JpegIgnoreOutput(j_common_ptr) {}
+
+extern "C" void JpegInitSource(j_decompress_ptr cinfo) {
+  reinterpret_cast<JpegSource*>(cinfo->src)->startOfFile = TRUE;
+}
+
+// As libjpeg's own file source does: an empty file is an error, a file that ends early gets a
+// warning and an end-of-image marker.
+extern "C" boolean JpegFillInput(j_decompress_ptr cinfo) {
+  auto* source = reinterpret_cast<JpegSource*>(cinfo->src);
+  std::size_t count = source->input->Read(source->buffer, JpegChunk);
+  if (count == 0) {
+    if (source->startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    source->buffer[0] = 0xFF;
+    source->buffer[1] = JPEG_EOI;
+    count = 2;
+  }
+  source->pub.next_input_byte = source->buffer;
+  source->pub.bytes_in_buffer = count;
+  source->startOfFile = FALSE;
+  return TRUE;
+}
+
+// Skipped marker data is passed over without reading it.
+extern "C" void JpegSkipInput(j_decompress_ptr cinfo, long count) {
+  auto* source = reinterpret_cast<JpegSource*>(cinfo->src);
+  if (count <= 0) return;
+  const auto wanted = static_cast<unsigned long>(count);
+  if (wanted <= source->pub.bytes_in_buffer) {
+    source->pub.next_input_byte += wanted;
+    source->pub.bytes_in_buffer -= wanted;
+    return;
+  }
+  source->input->SeekTo(source->input->Offset() + (wanted - source->pub.bytes_in_buffer));
+  source->pub.bytes_in_buffer = 0;
+}
+
+extern "C" void JpegTermSource(j_decompress_ptr) {}
+
+// The blocks one scan visits: those of its one component, or every MCU of an interleaved scan.
+unsigned long long ScanBlocks(const jpeg_decompress_struct* cinfo, int count,
+                              jpeg_component_info* const* components) {
+  if (count == 1) {
+    return static_cast<unsigned long long>(components[0]->width_in_blocks) *
+           components[0]->height_in_blocks;
+  }
+  const unsigned long long mcuWidth = static_cast<unsigned>(cinfo->max_h_samp_factor) * DCTSIZE;
+  const unsigned long long mcuHeight = static_cast<unsigned>(cinfo->max_v_samp_factor) * DCTSIZE;
+  const unsigned long long mcus = (cinfo->image_width + mcuWidth - 1) / mcuWidth *
+                                  ((cinfo->image_height + mcuHeight - 1) / mcuHeight);
+  unsigned long long perMcu = 0;
+  for (int i = 0; i < count; ++i) {
+    perMcu += static_cast<unsigned>(components[i]->h_samp_factor * components[i]->v_samp_factor);
+  }
+  return mcus * perMcu;
+}
+
+// Reads ahead from where libjpeg stands without disturbing it: first what is left in its buffer,
+// then the input, whose offset the caller puts back.
+struct ScanWalk {
+  JpegJob* job;
+  const JOCTET* next;
+  std::size_t left;
+
+  int Byte() {
+    if (left == 0) {
+      left = job->source.input->Read(job->walkBuffer, JpegChunk);
+      next = job->walkBuffer;
+      if (left == 0) return -1;
+    }
+    --left;
+    return *next++;
+  }
+  void Skip(std::size_t count) {
+    if (count <= left) {
+      next += count;
+      left -= count;
+      return;
+    }
+    job->source.input->SeekTo(job->source.input->Offset() + (count - left));
+    left = 0;
+  }
+};
+
+// Finds every further scan header the way libjpeg's marker reader will, and refuses the file if
+// its scans together exceed the limits. Bytes 0xFF 0x00 and restart markers are entropy data;
+// any other marker is followed by its length.
+void CheckScanWork(JpegJob* job) {
+  jpeg_decompress_struct* cinfo = &job->cinfo;
+  int scans = 1;
+  unsigned long long visits = ScanBlocks(cinfo, cinfo->comps_in_scan, cinfo->cur_comp_info);
+  const std::uint64_t resume = job->source.input->Offset();
+  ScanWalk walk{job, job->source.pub.next_input_byte, job->source.pub.bytes_in_buffer};
+  for (int c = walk.Byte(); c >= 0; c = walk.Byte()) {
+    if (c != 0xFF) continue;
+    do {
+      c = walk.Byte();
+    } while (c == 0xFF);
+    if (c < 0 || c == JPEG_EOI) break;
+    // A stuffed zero, TEM, SOI and the restart markers RST0-RST7 carry no length.
+    if (c == 0 || c == 0x01 || c == 0xD8 || (c >= 0xD0 && c <= 0xD7)) continue;
+    const int high = walk.Byte();
+    const int low = walk.Byte();
+    if (low < 0) break;
+    int rest = (high << 8 | low) - 2;
+    if (c == 0xDA) {
+      const int count = walk.Byte();
+      --rest;
+      // Matched as libjpeg matches them, where several components may share an id. A scan it
+      // would refuse is not counted: the decode stops there.
+      jpeg_component_info* components[MAX_COMPS_IN_SCAN] = {};
+      const int candidates = std::min(cinfo->num_components, MAX_COMPS_IN_SCAN);
+      bool valid = count >= 1 && count <= MAX_COMPS_IN_SCAN && rest == 2 * count + 3;
+      for (int i = 0; valid && i < count; ++i, rest -= 2) {
+        const int id = walk.Byte();
+        walk.Byte();
+        int k = 0;
+        while (k < candidates && (cinfo->comp_info[k].component_id != id || components[k])) ++k;
+        valid = k < candidates;
+        if (valid) components[i] = &cinfo->comp_info[k];
+        for (int previous = 0; valid && previous < i; ++previous) {
+          valid = components[previous] != components[i];
+        }
+      }
+      ++scans;
+      if (valid) visits += ScanBlocks(cinfo, count, components);
+      // Scans beyond any real progression resend data already sent.
+      if (scans > JpegScanLimit || visits > JpegBlockVisitLimit) {
+        ERREXIT(cinfo, JERR_BAD_PROGRESSION);
+      }
+    }
+    if (rest > 0) walk.Skip(static_cast<std::size_t>(rest));
+  }
+  job->source.input->SeekTo(resume);
+}
+
+// libjpeg calls this before each step of its work; the first call in a multi-scan file comes
+// after the coefficient buffer is sized and before any scan is decoded.
+extern "C" void JpegMonitor(j_common_ptr common) {
+  auto* job = reinterpret_cast<JpegJob*>(common);
+  if (!job->workChecked && jpeg_has_multiple_scans(&job->cinfo)) {
+    job->workChecked = true;
+    CheckScanWork(job);
+  }
+  // The marker reader's own count, in case the walk above missed a scan.
+  if (job->cinfo.input_scan_number > JpegScanLimit) ERREXIT(common, JERR_BAD_PROGRESSION);
+}
 
 std::uint8_t Scale(unsigned value, unsigned k) {
   return static_cast<std::uint8_t>((value * k + 127) / 255);
@@ -95,9 +234,14 @@ int ReadJpegHeader(JpegJob* job) {
   }
   jpeg_create_decompress(cinfo);
   cinfo->mem->max_memory_to_use = JpegMemoryLimit;
-  job->progress.progress_monitor = JpegLimitScans;
+  job->progress.progress_monitor = JpegMonitor;
   cinfo->progress = &job->progress;
-  jpeg_mem_src(cinfo, job->bytes, job->size);
+  job->source.pub.init_source = JpegInitSource;
+  job->source.pub.fill_input_buffer = JpegFillInput;
+  job->source.pub.skip_input_data = JpegSkipInput;
+  job->source.pub.resync_to_restart = jpeg_resync_to_restart;
+  job->source.pub.term_source = JpegTermSource;
+  cinfo->src = &job->source.pub;
   jpeg_read_header(cinfo, TRUE);
 
   job->naturalWidth = static_cast<int>(cinfo->image_width);
@@ -167,13 +311,30 @@ class JpegJobOwner {
   JpegJob& job_;
 };
 
+class MemoryInput final : public JpegInput {
+ public:
+  explicit MemoryInput(std::span<const unsigned char> bytes) : bytes_(bytes) {}
+  std::size_t Read(unsigned char* buffer, std::size_t size) override {
+    if (offset_ >= bytes_.size()) return 0;
+    const std::size_t count = std::min<std::size_t>(size, bytes_.size() - offset_);
+    std::memcpy(buffer, bytes_.data() + offset_, count);
+    offset_ += count;
+    return count;
+  }
+  std::uint64_t Offset() const override { return offset_; }
+  void SeekTo(std::uint64_t offset) override { offset_ = offset; }
+
+ private:
+  std::span<const unsigned char> bytes_;
+  std::uint64_t offset_ = 0;
+};
+
 }  // namespace
 
-Picture DecodeJpeg(std::span<const unsigned char> bytes, PictureSize visible) {
+Picture DecodeJpeg(JpegInput& input, PictureSize visible) {
   JpegJob job;
   std::memset(&job, 0, sizeof job);
-  job.bytes = bytes.data();
-  job.size = static_cast<unsigned long>(bytes.size());
+  job.source.input = &input;
   job.visibleWidth = std::max(visible.Width, 0);
   job.visibleHeight = std::max(visible.Height, 0);
   JpegJobOwner owner(job);
@@ -185,4 +346,9 @@ Picture DecodeJpeg(std::span<const unsigned char> bytes, PictureSize visible) {
   job.targetStride = static_cast<std::size_t>(job.storedWidth) * 3;
   if (DecodeJpegRows(&job) != 0) throw JpegError(job.failure);
   return picture;
+}
+
+Picture DecodeJpeg(std::span<const unsigned char> bytes, PictureSize visible) {
+  MemoryInput input(bytes);
+  return DecodeJpeg(input, visible);
 }

@@ -6,9 +6,10 @@
 
 #include "pictures/Picture.h"
 
-// Reads the whole file at path (relative to the working directory), picks the decoder by the text
-// after the last "." of the name, case-insensitively, and decodes no more than the visible area.
-// Throws FileOpenError, UnknownExtensionError, JpegError or PictureFormatError.
+// Opens the file at path (relative to the working directory), picks the decoder by the text after
+// the last "." of the name, case-insensitively, and decodes no more than the visible area. A JPEG
+// file is read only as far as that decode needs. Throws FileOpenError (also when reading fails),
+// UnknownExtensionError, JpegError or PictureFormatError.
 Picture LoadPictureFile(const std::string& path, PictureSize visible);
 
 // The same decoders on bytes already in memory; extension without the dot.

@@ -20,6 +20,7 @@ TControl::~TControl() {
 void TControl::SetBounds(int left, int top, int width, int height) {
   impl_->widget->setGeometry(left, top, std::max(0, width), std::max(0, height));
   AdjustBounds();
+  if (owner_.Visible()) RefreshAccessibleNames(owner_);
 }
 
 int TControl::Left() const {

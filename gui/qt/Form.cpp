@@ -1,5 +1,7 @@
 #include "gui/Form.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QIcon>
@@ -24,6 +26,24 @@ constexpr int kFrameTop = kBorder + kCaption;
 constexpr int kFrameWidth = 2 * kBorder;
 constexpr int kFrameHeight = 2 * kBorder + kCaption;
 
+// A top-level window is a frame named by its caption, not a nameless part of one.
+class FormAccessible : public QAccessibleWidget {
+ public:
+  explicit FormAccessible(FormWindow* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name) {
+      return ToQString(static_cast<FormWindow*>(widget())->form.Caption());
+    }
+    return QAccessibleWidget::text(kind);
+  }
+};
+
+QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object) {
+  auto* window = dynamic_cast<FormWindow*>(object);
+  return window != nullptr ? new FormAccessible(window) : nullptr;
+}
+
 }  // namespace
 
 bool FormWindow::event(QEvent* event) {
@@ -43,6 +63,8 @@ bool FormWindow::focusNextPrevChild(bool next) {
 }
 
 TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
+  // Again for each new QApplication, which forgets the factories of the last.
+  QAccessible::installFactory(&FormAccessibleFactory);
   FormWindow& window = impl_->window;
   window.setAttribute(Qt::WA_QuitOnClose, false);
   window.setAutoFillBackground(true);
@@ -109,6 +131,7 @@ void TForm::SetIcon(const Picture& icon) {
 
 void TForm::Show() {
   QWidget& window = impl_->window;
+  RefreshAccessibleNames(*this);
   if (window.isMinimized()) {
     window.showNormal();
   } else if (!window.isVisible()) {

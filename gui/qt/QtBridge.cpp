@@ -10,7 +10,9 @@
 #include <QWidget>
 #include <QtGlobal>
 
+#include "gui/AccessibleName.h"
 #include "gui/Boundary.h"
+#include "gui/Label.h"
 #include "gui/PictureRows.h"
 #include "pictures/Picture.h"
 
@@ -109,6 +111,29 @@ QImage MakeQImage(const Picture& picture) {
   WritePictureRows(picture, PixelLayout::Rgb24, image.bits(),
                    static_cast<std::size_t>(image.bytesPerLine()));
   return image;
+}
+
+void RefreshAccessibleNames(const TForm& form) {
+  for (const TControl* control : form.Controls()) {
+    if (dynamic_cast<const TLabel*>(control) != nullptr) continue;
+    const QString name = ToQString(AccessibleNameOf(*control));
+    QWidget* widget = WidgetOf(*control);
+    if (widget->accessibleName() != name) widget->setAccessibleName(name);
+  }
+}
+
+QImage ViewOfPicture(const Picture& picture) {
+  if (picture.Empty()) return QImage();
+  const PictureSize size = picture.Stored();
+  return QImage(picture.Row(0), size.Width, size.Height, static_cast<qsizetype>(size.Width) * 3,
+                QImage::Format_RGB888);
+}
+
+QImage SmoothlyScaled(const QImage& image, qreal ratio) {
+  QImage scaled = image.scaled(qRound(image.width() * ratio), qRound(image.height() * ratio),
+                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  scaled.setDevicePixelRatio(ratio);
+  return scaled;
 }
 
 QPushButton* MakePushButton(QWidget& parent, const std::function<void()>& onClick) {

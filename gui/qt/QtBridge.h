@@ -28,6 +28,19 @@ void StackUnderWindowedControls(QWidget& graphic);
 
 // The stored part of the picture as RGB; a null image for an empty picture.
 QImage MakeQImage(const Picture& picture);
+// The same without a copy: an image over the picture's own rows, valid while the picture lives
+// unchanged.
+QImage ViewOfPicture(const Picture& picture);
+// The image at `ratio` times its size in device pixels, smoothly filtered, drawn at its own size.
+QImage SmoothlyScaled(const QImage& image, qreal ratio);
+
+// Gives each control of the form, labels aside, the name a screen reader reads for it
+// (AccessibleNameOf), as the form now stands.
+void RefreshAccessibleNames(const TForm& form);
+
+// The platform Qt is to use, given the environment, when the user has chosen none: X11 through
+// XWayland on a Wayland desktop that offers it; empty for Qt's own choice.
+std::string PreferredQtPlatform(const std::function<const char*(const char*)>& environment);
 
 // A push button that is never a default button and takes the focus only when clicked; a click
 // runs the handler as it stands at that moment, through the event boundary.

@@ -61,4 +61,13 @@ TEST_F(Layout, NoLabelOverlapsAnotherControlAndEveryControlFitsItsWindow) {
   }
 }
 
+// The captions over the test window's buttons read as part of that column, so none runs past it.
+TEST_F(Layout, CaptionsOverTheTestButtonsStayWithinTheirColumn) {
+  const int columnRight = Form2->BitBtn2.Left() + Form2->BitBtn2.Width();
+  for (const TLabel* label : {&Form2->Label3, &Form2->Label4, &Form2->Label5, &Form2->Label6,
+                              &Form2->Label7, &Form2->Label8, &Form2->Label9, &Form2->Label10}) {
+    EXPECT_LE(label->Left() + label->Width(), columnRight) << "\"" << label->Caption() << "\"";
+  }
+}
+
 }  // namespace

@@ -1,8 +1,7 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/resource.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -17,8 +16,6 @@
 
 #include "pictures/PictureErrors.h"
 #include "pictures/PictureFile.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -56,10 +53,38 @@ std::vector<CorpusFile> FilesOf(const std::string& format, const std::string& gr
   return selected;
 }
 
-void SkipWithoutCorpus() {
-  if (!fs::exists(Corpus / "manifest.tsv")) {
-    GTEST_SKIP() << "no shared picture corpus at " << Corpus.string() << "; corpus checks skipped";
+// GTEST_SKIP only leaves the function it is written in, so the fixtures skip in SetUp.
+class CorpusTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(Corpus / "manifest.tsv")) {
+      GTEST_SKIP() << "the shared picture corpus is not beside this checkout (" << Corpus.string()
+                   << " is missing): corpus checks skipped";
+    }
   }
+};
+
+// The standard output of a program run with its arguments, its standard error discarded.
+// ClosePipe gives the exit status, or -1 if a signal ended the program.
+std::FILE* OpenPipe(const std::vector<std::string>& words) {
+  std::string command;
+#ifdef _WIN32
+  for (const std::string& word : words) command += "\"" + word + "\" ";
+  // cmd.exe drops the outermost pair of quotes when the command holds more than one pair.
+  return _popen(("\"" + command + "2>NUL\"").c_str(), "rb");
+#else
+  for (const std::string& word : words) command += "'" + word + "' ";
+  return popen((command + "2>/dev/null").c_str(), "r");
+#endif
+}
+
+int ClosePipe(std::FILE* pipe) {
+#ifdef _WIN32
+  return _pclose(pipe);
+#else
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 // djpeg's PPM (or PGM for grayscale) of the whole picture, RGB.
@@ -71,9 +96,7 @@ struct Reference {
 
 Reference DjpegDecode(const fs::path& file) {
   Reference reference;
-  const std::string command =
-      std::string(IQTEST_DJPEG) + " -pnm '" + file.string() + "' 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
+  std::FILE* pipe = OpenPipe({IQTEST_DJPEG, "-pnm", file.string()});
   if (pipe == nullptr) return reference;
   char kind[3] = {};
   int maxValue = 0;
@@ -95,7 +118,7 @@ Reference DjpegDecode(const fs::path& file) {
       reference.Decoded = true;
     }
   }
-  pclose(pipe);
+  ClosePipe(pipe);
   return reference;
 }
 
@@ -124,10 +147,9 @@ struct Group {
   friend void PrintTo(const Group& g, std::ostream* os) { *os << g.Format << "/" << g.Name; }
 };
 
-class CorpusGroup : public testing::TestWithParam<Group> {};
+class CorpusGroup : public CorpusTest, public testing::WithParamInterface<Group> {};
 
 TEST_P(CorpusGroup, EveryFileDecodesOrGivesAClearError) {
-  SkipWithoutCorpus();
   const Group& group = GetParam();
   const auto files = FilesOf(group.Format, group.Name);
   ASSERT_FALSE(files.empty());
@@ -188,11 +210,12 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusGroup,
                            return std::string(info.param.Format) + "_" + info.param.Name;
                          });
 
-// Each file is loaded in a fresh process, whose peak resident memory the kernel reports.
+// Each file is loaded in a fresh process, which reports its own peak resident memory.
 // Sanitizer builds keep shadow memory and freed blocks in quarantine, so the figure would say
 // nothing about the loader there; their run of the test above still catches every memory fault.
-TEST(CorpusMemory, NoFileMakesTheLoaderUseMoreThan100MiB) {
-  SkipWithoutCorpus();
+using CorpusMemory = CorpusTest;
+
+TEST_F(CorpusMemory, NoFileMakesTheLoaderUseMoreThan100MiB) {
 #ifdef IQTEST_SANITIZED
   GTEST_SKIP() << "peak memory is not measured in a sanitizer build";
 #endif
@@ -201,26 +224,23 @@ TEST(CorpusMemory, NoFileMakesTheLoaderUseMoreThan100MiB) {
   std::string highestFile;
   for (const CorpusFile& file : Manifest()) {
     SCOPED_TRACE(file.Path);
-    const std::string path = (Corpus / file.Path).string();
-    char* args[] = {const_cast<char*>(IQTEST_PROBE), const_cast<char*>(path.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, IQTEST_PROBE, &actions, nullptr, args, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    ASSERT_EQ(wait4(child, &status, 0, &usage), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "probe ended by signal " << WTERMSIG(status);
-    EXPECT_LE(WEXITSTATUS(status), 1);
-    EXPECT_LE(usage.ru_maxrss, LimitKiB) << "peak RSS in KiB";
-    if (usage.ru_maxrss > highest) {
-      highest = usage.ru_maxrss;
+    std::FILE* pipe = OpenPipe({IQTEST_PROBE, (Corpus / file.Path).string()});
+    ASSERT_NE(pipe, nullptr);
+    long peak = -1;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) std::sscanf(line, "peak %ld", &peak);
+    const int status = ClosePipe(pipe);
+    ASSERT_GE(status, 0) << "probe ended by a signal";
+    EXPECT_LE(status, 1) << "probe failed";
+    ASSERT_GE(peak, 0) << "probe gave no peak";
+    EXPECT_LE(peak, LimitKiB) << "peak resident memory in KiB";
+    if (peak > highest) {
+      highest = peak;
       highestFile = file.Path;
     }
   }
-  std::cout << "highest peak RSS of one load: " << highest << " KiB (" << highestFile << ")\n";
+  std::cout << "highest peak resident memory of one load: " << highest << " KiB (" << highestFile
+            << ")\n";
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 #include <jerror.h>
 #include <jpeglib.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "JpegFixtures.h"
+#include "PeakMemory.h"
 #include "pictures/Decoders.h"
 #include "pictures/PictureErrors.h"
+#include "tools/jpeg-writer/JpegWriter.h"
 
 namespace {
 
@@ -152,12 +153,6 @@ TEST(JpegDecoder, EndlesslyRepeatedScansAreRefused) {
   }
 }
 
-long PeakRssKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
 std::vector<unsigned char> WithDeclaredSize(std::vector<unsigned char> jpeg, int width,
                                             int height) {
   // SOFn: marker(2), length(2), precision(1), height(2), width(2), big-endian.
@@ -174,23 +169,230 @@ std::vector<unsigned char> WithDeclaredSize(std::vector<unsigned char> jpeg, int
 // before it used.
 TEST(JpegDecoder, HugeProgressiveDeclarationFailsWithinTheMemoryLimit) {
   const auto jpeg = WithDeclaredSize(EncodeJpeg(64, 64, JpegKind::Progressive), 65500, 65500);
-  const long before = PeakRssKiB();
+  const long before = PeakMemoryKiB();
   try {
     DecodeJpeg(jpeg, QuestionBox);
     FAIL() << "decoded";
   } catch (const JpegError& error) {
     EXPECT_EQ(error.Code(), JERR_NO_BACKING_STORE);
   }
-  EXPECT_LT(PeakRssKiB() - before, 100 * 1024);
+  EXPECT_LT(PeakMemoryKiB() - before, 100 * 1024);
 }
 
 TEST(JpegDecoder, HugeBaselineDeclarationIsCroppedToTheBox) {
   const auto jpeg = WithDeclaredSize(EncodeJpeg(64, 64, JpegKind::Baseline420), 65500, 65500);
-  const long before = PeakRssKiB();
+  const long before = PeakMemoryKiB();
   const Picture picture = DecodeJpeg(jpeg, QuestionBox);
   EXPECT_EQ(picture.Natural(), (PictureSize{65500, 65500}));
   EXPECT_EQ(picture.Stored(), QuestionBox);
-  EXPECT_LT(PeakRssKiB() - before, 100 * 1024);
+  EXPECT_LT(PeakMemoryKiB() - before, 100 * 1024);
+}
+
+using Bytes = std::vector<unsigned char>;
+
+int DecodeError(const Bytes& jpeg) {
+  try {
+    DecodeJpeg(jpeg, QuestionBox);
+    return 0;
+  } catch (const JpegError& error) {
+    return error.Code();
+  }
+}
+
+// A 2304 x 2304 progressive 4:2:0 picture cut after its first scan, the DC of all three
+// components, then `copies` copies of one scan header without data, then EOI. Tables 0 and 1
+// hold a one-code AC table, so that empty AC scans of every component can be decoded.
+constexpr int ScanPictureSide = 2304;
+constexpr unsigned long long LumaBlocks = (ScanPictureSide / 8) * (ScanPictureSide / 8);
+constexpr unsigned long long ChromaBlocks = LumaBlocks / 4;
+constexpr unsigned long long InterleavedBlocks = 4 * ChromaBlocks + 2 * ChromaBlocks;
+
+const Bytes LumaScan = {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0};
+const Bytes ChromaScan = {0xFF, 0xDA, 0, 8, 1, 2, 0x11, 1, 63, 0};
+const Bytes InterleavedDcScan = {0xFF, 0xDA, 0, 12, 3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 0, 0};
+const Bytes LumaScanWithoutTable = {0xFF, 0xDA, 0, 8, 1, 1, 0x03, 1, 63, 0};
+
+Bytes WithRepeatedScans(const Bytes& first, const Bytes& scan, unsigned long long copies) {
+  static const Bytes head = [] {
+    const Bytes jpeg = EncodeJpeg(ScanPictureSide, ScanPictureSide, JpegKind::Progressive);
+    const std::size_t sos = FindMarker(jpeg, 0xDA);
+    std::size_t end = sos + 2;
+    while (jpeg[end] != 0xFF || jpeg[end + 1] == 0 || jpeg[end + 1] == 0xFF) ++end;
+    Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(end));
+    const Bytes tables = {0xFF, 0xC4, 0,    38, 0x10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                          0,    0,    0x11, 1,  0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    cut.insert(cut.end(), tables.begin(), tables.end());
+    return cut;
+  }();
+  Bytes file = head;
+  file.insert(file.end(), first.begin(), first.end());
+  for (unsigned long long i = 0; i < copies; ++i) file.insert(file.end(), scan.begin(), scan.end());
+  file.push_back(0xFF);
+  file.push_back(JPEG_EOI);
+  return file;
+}
+
+struct ScanWorkCase {
+  const char* Name;
+  const Bytes* Scan;
+  unsigned long long BlocksPerScan;
+  int BeyondTheLimit;  // scans added past the most that fit
+  const Bytes* First;  // sent once before the copies
+  int Error;
+  friend void PrintTo(const ScanWorkCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class JpegScanWork : public testing::TestWithParam<ScanWorkCase> {};
+
+// Visits: the first DC scan, then each copy.
+TEST_P(JpegScanWork, IsCountedPerComponentAndRefusedBeforeAnyScanIsDecoded) {
+  const ScanWorkCase& c = GetParam();
+  const unsigned long long fit = (JpegBlockVisitLimit - InterleavedBlocks) / c.BlocksPerScan;
+  const Bytes empty;
+  EXPECT_EQ(DecodeError(WithRepeatedScans(
+                c.First ? *c.First : empty, *c.Scan,
+                fit + static_cast<unsigned long long>(c.BeyondTheLimit) - (c.First ? 1 : 0))),
+            c.Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scans, JpegScanWork,
+    testing::Values(
+        ScanWorkCase{"LumaUpToTheLimit", &LumaScan, LumaBlocks, 0, nullptr, 0},
+        ScanWorkCase{"LumaOneBeyond", &LumaScan, LumaBlocks, 1, nullptr, JERR_BAD_PROGRESSION},
+        ScanWorkCase{"ChromaUpToTheLimit", &ChromaScan, ChromaBlocks, 0, nullptr, 0},
+        ScanWorkCase{"ChromaOneBeyond", &ChromaScan, ChromaBlocks, 1, nullptr,
+                     JERR_BAD_PROGRESSION},
+        ScanWorkCase{"InterleavedUpToTheLimit", &InterleavedDcScan, InterleavedBlocks, 0, nullptr,
+                     0},
+        ScanWorkCase{"InterleavedOneBeyond", &InterleavedDcScan, InterleavedBlocks, 1, nullptr,
+                     JERR_BAD_PROGRESSION},
+        // A scan that cannot be decoded fails as it is reached, unless the file is refused first.
+        ScanWorkCase{"BadScanWithinTheLimit", &LumaScan, LumaBlocks, 0, &LumaScanWithoutTable,
+                     JERR_NO_HUFF_TABLE},
+        ScanWorkCase{"BadScanThenBeyondTheLimit", &LumaScan, LumaBlocks, 1, &LumaScanWithoutTable,
+                     JERR_BAD_PROGRESSION}),
+    [](const testing::TestParamInfo<ScanWorkCase>& info) { return std::string(info.param.Name); });
+
+// libjpeg takes components that share an id, matching them in order; the scan count must too.
+TEST(JpegDecoder, ComponentsSharingOneIdDecodeAsLibjpegDecodesThem) {
+  Bytes jpeg = EncodeJpeg(64, 64, JpegKind::Progressive);
+  const std::size_t sof = FindMarker(jpeg, 0xC2);
+  for (int c = 0; c < 3; ++c) jpeg[sof + 10 + 3 * static_cast<std::size_t>(c)] = 1;
+  for (std::size_t at = 2; at + 4 < jpeg.size(); ++at) {
+    if (jpeg[at] != 0xFF || jpeg[at + 1] != 0xDA) continue;
+    for (int c = 0; c < jpeg[at + 4]; ++c) jpeg[at + 5 + 2 * static_cast<std::size_t>(c)] = 1;
+  }
+  ExpectTopLeftOf(ReferenceDecode(jpeg), DecodeJpeg(jpeg, QuestionBox));
+}
+
+struct LargePhoto {
+  const char* Name;
+  int Width;
+  int Height;
+  JpegOptions Options;
+  friend void PrintTo(const LargePhoto& c, std::ostream* os) { *os << c.Name; }
+};
+
+class JpegLargeProgressive : public testing::TestWithParam<LargePhoto> {};
+
+TEST_P(JpegLargeProgressive, IsShownWithLibjpegsPixels) {
+  const LargePhoto& c = GetParam();
+  const Bytes jpeg = [&] {
+    const Bytes rgb = PatternRgb(c.Width, c.Height);
+    return EncodeJpeg(rgb.data(), c.Width, c.Height, static_cast<std::size_t>(c.Width) * 3,
+                      c.Options);
+  }();
+  const Picture picture = DecodeJpeg(jpeg, QuestionBox);
+  EXPECT_EQ(picture.Stored(), QuestionBox);
+  ExpectTopLeftOf(ReferenceDecode(jpeg, QuestionBox.Height), picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Photos, JpegLargeProgressive,
+    testing::Values(
+        LargePhoto{"Uhd8k444",
+                   7680,
+                   4320,
+                   {.Quality = 92, .FullChroma = true, .Scans = JpegScans::Progressive}},
+        LargePhoto{
+            "Uhd8k444LowBandsFirst",
+            7680,
+            4320,
+            {.Quality = 92, .FullChroma = true, .Scans = JpegScans::ProgressiveLowBandsFirst}},
+        LargePhoto{"Uhd8k420", 7680, 4320, {.Quality = 92, .Scans = JpegScans::Progressive}}),
+    [](const testing::TestParamInfo<LargePhoto>& info) { return std::string(info.param.Name); });
+
+struct Declared {
+  const char* Name;
+  int Width;
+  int Height;
+  int Error;
+  friend void PrintTo(const Declared& c, std::ostream* os) { *os << c.Name; }
+};
+
+class JpegDeclaredSize : public testing::TestWithParam<Declared> {};
+
+// A small progressive 4:4:4 file claiming another size: its coefficient buffer is sized, and
+// refused, from the header.
+TEST_P(JpegDeclaredSize, IsRefusedFromTheHeaderBeyondTheMemoryLimit) {
+  const Declared& c = GetParam();
+  const Bytes rgb = PatternRgb(64, 64);
+  const Bytes small =
+      EncodeJpeg(rgb.data(), 64, 64, 64 * 3, {.FullChroma = true, .Scans = JpegScans::Progressive});
+  EXPECT_EQ(DecodeError(WithDeclaredSize(small, c.Width, c.Height)), c.Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, JpegDeclaredSize,
+                         testing::Values(Declared{"Uhd8k", 7680, 4320, 0},
+                                         // 9 % more rows than 8K: 207 MiB of coefficients.
+                                         Declared{"Uhd8kTaller", 7680, 4704, JERR_NO_BACKING_STORE},
+                                         Declared{"Uhd8kWider", 8384, 4320, JERR_NO_BACKING_STORE}),
+                         [](const testing::TestParamInfo<Declared>& info) {
+                           return std::string(info.param.Name);
+                         });
+
+// Records how far the decoder read.
+class WatchedInput final : public JpegInput {
+ public:
+  explicit WatchedInput(const Bytes& bytes) : bytes_(bytes) {}
+  std::size_t Read(unsigned char* buffer, std::size_t size) override {
+    if (offset_ >= bytes_.size()) return 0;
+    const std::size_t count = std::min<std::size_t>(size, bytes_.size() - offset_);
+    std::memcpy(buffer, bytes_.data() + offset_, count);
+    offset_ += count;
+    furthest_ = std::max<std::uint64_t>(furthest_, offset_);
+    return count;
+  }
+  std::uint64_t Offset() const override { return offset_; }
+  void SeekTo(std::uint64_t offset) override { offset_ = offset; }
+  std::uint64_t Furthest() const { return furthest_; }
+
+ private:
+  const Bytes& bytes_;
+  std::uint64_t offset_ = 0;
+  std::uint64_t furthest_ = 0;
+};
+
+Bytes Padded(Bytes jpeg, std::size_t padding) {
+  jpeg.resize(jpeg.size() + padding, 0x5A);
+  return jpeg;
+}
+
+TEST(JpegDecoder, ReadsTheFileOnlyAsFarAsTheShownRowsNeed) {
+  // A baseline picture is read to a little past its last shown row; a progressive one to its end
+  // marker, and nothing of what follows.
+  const Bytes tall = EncodeJpeg(350, 5600, JpegKind::Baseline420);
+  WatchedInput tallInput(tall);
+  const Picture shown = DecodeJpeg(tallInput, QuestionBox);
+  ExpectTopLeftOf(ReferenceDecode(tall, QuestionBox.Height), shown);
+  EXPECT_LT(tallInput.Furthest(), tall.size() / 8);
+
+  const Bytes progressive = EncodeJpeg(400, 600, JpegKind::Progressive);
+  const Bytes padded = Padded(progressive, 1 << 20);
+  WatchedInput paddedInput(padded);
+  ExpectTopLeftOf(ReferenceDecode(progressive), DecodeJpeg(paddedInput, QuestionBox));
+  EXPECT_LE(paddedInput.Furthest(), progressive.size() + 4096);
 }
 
 }  // namespace

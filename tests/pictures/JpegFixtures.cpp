@@ -2,6 +2,7 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -93,7 +94,18 @@ std::vector<unsigned char> EncodeAdobeCmyk(int width, int height, const std::uin
   return c.Finish();
 }
 
-FullDecode ReferenceDecode(const std::vector<unsigned char>& jpeg) {
+std::vector<unsigned char> PatternRgb(int width, int height) {
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * 3 * height);
+  std::size_t at = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      for (int ch = 0; ch < 3; ++ch) rgb[at++] = Pattern(x, y, ch);
+    }
+  }
+  return rgb;
+}
+
+FullDecode ReferenceDecode(const std::vector<unsigned char>& jpeg, int rows) {
   jpeg_decompress_struct cinfo{};
   jpeg_error_mgr jerr{};
   cinfo.err = jpeg_std_error(&jerr);
@@ -105,12 +117,12 @@ FullDecode ReferenceDecode(const std::vector<unsigned char>& jpeg) {
   FullDecode full{{static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height)},
                   {}};
   const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * 3;
-  full.Rgb.resize(stride * cinfo.output_height);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW rows[1] = {full.Rgb.data() + stride * cinfo.output_scanline};
-    jpeg_read_scanlines(&cinfo, rows, 1);
+  const JDIMENSION last = std::min(cinfo.output_height, static_cast<JDIMENSION>(rows));
+  full.Rgb.resize(stride * last);
+  while (cinfo.output_scanline < last) {
+    JSAMPROW row[1] = {full.Rgb.data() + stride * cinfo.output_scanline};
+    jpeg_read_scanlines(&cinfo, row, 1);
   }
-  jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
   return full;
 }

@@ -13,9 +13,13 @@ std::vector<unsigned char> EncodeJpeg(int width, int height, JpegKind kind);
 // Solid CMYK picture as Adobe writes it: stored values are inverted ink amounts.
 std::vector<unsigned char> EncodeAdobeCmyk(int width, int height, const std::uint8_t inverted[4]);
 
-// Every pixel of the whole picture, RGB, through jpeg_read_scanlines without crop or row limit.
+// The pattern EncodeJpeg draws, as RGB rows of width * 3 bytes, for the project's JPEG writer.
+std::vector<unsigned char> PatternRgb(int width, int height);
+
+// Every pixel of the picture's first `rows` rows (all by default), RGB, through
+// jpeg_read_scanlines without crop; Size is the whole picture's.
 struct FullDecode {
   PictureSize Size;
   std::vector<std::uint8_t> Rgb;
 };
-FullDecode ReferenceDecode(const std::vector<unsigned char>& jpeg);
+FullDecode ReferenceDecode(const std::vector<unsigned char>& jpeg, int rows = 1 << 30);

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 #include <jerror.h>
 #include <jpeglib.h>
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +15,7 @@
 #include <vector>
 
 #include "JpegFixtures.h"
+#include "pictures/Decoders.h"
 #include "pictures/PictureErrors.h"
 #include "pictures/PictureFile.h"
 
@@ -18,6 +24,14 @@ namespace fs = std::filesystem;
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+
+int ProcessId() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return static_cast<int>(getpid());
+#endif
+}
 
 // Each test works in a fresh folder that stands in for the program's working directory.
 class PictureFolder : public testing::Test {
@@ -28,7 +42,7 @@ class PictureFolder : public testing::Test {
     for (char& c : name) {
       if (c == '/') c = '-';
     }
-    folder_ = fs::temp_directory_path() / ("iqtest-" + std::to_string(getpid()) + "-" + name);
+    folder_ = fs::temp_directory_path() / ("iqtest-" + std::to_string(ProcessId()) + "-" + name);
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "imagelib");
     previous_ = fs::current_path();
@@ -144,6 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
 using PictureFileLoading = PictureFolder;
 
 TEST_F(PictureFileLoading, UnreadableFileCannotBeOpened) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no permission bit that denies the owner reading a file";
+#endif
   Write("imagelib/qwe6.jpg", EncodeJpeg(8, 8, JpegKind::Baseline420));
   fs::permissions("imagelib/qwe6.jpg", fs::perms::none);
   if (std::ifstream("imagelib/qwe6.jpg").is_open()) {
@@ -163,6 +180,25 @@ TEST_F(PictureFileLoading, ExtensionIsMatchedWithoutCase) {
     Write(name, jpeg);
     EXPECT_EQ(LoadPictureFile(name, QuestionBox).Natural(), (PictureSize{20, 10})) << name;
   }
+}
+
+// The decoder reads a progressive file twice, once to count its scans' work, and skips marker
+// data by seeking: the file gives what the same bytes in memory give.
+TEST_F(PictureFileLoading, ProgressiveFileGivesThePicturesPixels) {
+  const Bytes jpeg = EncodeJpeg(400, 600, JpegKind::Progressive);
+  // A comment block of 60000 bytes right after SOI, longer than any read ahead.
+  Bytes file(jpeg.begin(), jpeg.begin() + 2);
+  const std::size_t length = 60000 + 2;
+  file.insert(file.end(), {0xFF, 0xFE, static_cast<unsigned char>(length >> 8),
+                           static_cast<unsigned char>(length & 0xFF)});
+  file.resize(file.size() + 60000, 0xAB);
+  file.insert(file.end(), jpeg.begin() + 2, jpeg.end());
+  file.resize(file.size() + 100000, 0xFF);  // what follows the end marker
+  Write("imagelib/qwe8.jpg", file);
+  const Picture loaded = LoadPictureFile("imagelib/qwe8.jpg", QuestionBox);
+  const Picture decoded = DecodeJpeg(jpeg, QuestionBox);
+  ASSERT_EQ(loaded.Stored(), decoded.Stored());
+  EXPECT_EQ(0, std::memcmp(loaded.Rgb().data(), decoded.Rgb().data(), decoded.Rgb().size()));
 }
 
 TEST_F(PictureFileLoading, ReadsTheFileAgainOnEveryLoad) {

@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +25,13 @@ static void JumpOut(j_common_ptr info) {
   std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->jump, 1);
 }
 }
+
+// Component 0 is luma, 1 and 2 chroma.
+constexpr jpeg_scan_info LowBandsFirst[] = {
+    {3, {0, 1, 2}, 0, 0, 0, 0}, {1, {0}, 1, 8, 0, 2},  {1, {1}, 1, 8, 0, 0},
+    {1, {2}, 1, 8, 0, 0},       {1, {0}, 9, 63, 0, 2}, {1, {0}, 1, 63, 2, 1},
+    {1, {0}, 1, 63, 1, 0},      {1, {1}, 9, 63, 0, 0}, {1, {2}, 9, 63, 0, 0},
+};
 
 struct Encoded {
   unsigned char* bytes = nullptr;
@@ -54,6 +62,11 @@ void Compress(const unsigned char* rgb, int width, int height, std::size_t strid
   if (options->FullChroma) {
     info.comp_info[0].h_samp_factor = 1;
     info.comp_info[0].v_samp_factor = 1;
+  }
+  if (options->Scans == JpegScans::Progressive) jpeg_simple_progression(&info);
+  if (options->Scans == JpegScans::ProgressiveLowBandsFirst) {
+    info.scan_info = LowBandsFirst;
+    info.num_scans = static_cast<int>(std::size(LowBandsFirst));
   }
   info.JFIF_minor_version = static_cast<UINT8>(options->JfifMinorVersion);
   info.density_unit = 1;

@@ -4,17 +4,27 @@
 #include <span>
 #include <vector>
 
+enum class JpegScans {
+  Sequential,
+  // libjpeg's standard progression: ten scans, DC and AC in two steps of precision each.
+  Progressive,
+  // Nine scans as encoders tuned for size write them: DC at full precision, luma's low band
+  // first and in three steps of precision, chroma in two bands.
+  ProgressiveLowBandsFirst,
+};
+
 struct JpegOptions {
   int Quality = 90;
   // 4:4:4, so that thin coloured lines stay sharp, instead of libjpeg's 4:2:0.
   bool FullChroma = false;
   int JfifMinorVersion = 1;
+  JpegScans Scans = JpegScans::Sequential;
   // Written as an APP1 block right after the JFIF header when not empty.
   std::span<const unsigned char> Exif = {};
 };
 
-// Baseline JFIF at 96 dpi. rgb holds height rows of width * 3 bytes, each row starting stride
-// bytes after the one before. Throws std::runtime_error carrying libjpeg's message code if
-// compression fails.
+// JFIF at 96 dpi, baseline unless options.Scans asks for a progressive file. rgb holds height rows
+// of width * 3 bytes, each row starting stride bytes after the one before. Throws
+// std::runtime_error carrying libjpeg's message code if compression fails.
 std::vector<unsigned char> EncodeJpeg(const unsigned char* rgb, int width, int height,
                                       std::size_t stride, const JpegOptions& options = {});

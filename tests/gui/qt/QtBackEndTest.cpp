@@ -1,5 +1,10 @@
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFontInfo>
+#include <QMessageBox>
+#include <QProxyStyle>
 #include <QWidget>
+#include <stdexcept>
 #include <string>
 
 #include "GuiFixture.h"
@@ -55,5 +60,89 @@ TEST_F(FrameModelTest, ClientAreaLiesInsideTheDesignedFrame) {
   TestInput::ResizeFromFrame(form, 208, 127);
   EXPECT_EQ(TestInput::ClientRectOnScreen(form), (TestInput::ScreenRect{45, 22, 200, 100}));
 }
+
+// Desktop themes ask Fusion for icons on dialog buttons; the offscreen platform does not.
+class ButtonIconStyle : public QProxyStyle {
+ public:
+  ButtonIconStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+using ReportBoxTest = GuiTest;
+
+// The report belongs to the form whose action failed: a dialog of that window, centred over it,
+// with a plain OK as a message box has.
+TEST_F(ReportBoxTest, OpensCentredOverTheActiveFormWithAPlainOk) {
+  app_.SetErrorReporter({});
+  QApplication::setStyle(new ButtonIconStyle);
+  TForm form;
+  form.SetBounds(420, 260, 300, 200);
+  TForm other;
+  other.SetBounds(20, 20, 200, 150);
+  other.Show();
+  ShowAndActivate(form);
+  const QRect window = WindowOf(form)->frameGeometry();
+
+  QWidget* owner = nullptr;
+  QPoint centre;
+  bool okHasIcon = true;
+  const TestInput::RunLater inspect(form, 1, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    owner = box->parentWidget();
+    centre = box->frameGeometry().center();
+    okHasIcon = !box->button(QMessageBox::Ok)->icon().isNull();
+    TestInput::DismissReport();
+  });
+  const TestInput::RunLater watchdog(form, 10000, [] { TestInput::DismissReport(); });
+
+  app_.RunHandler([] { throw std::runtime_error("Cannot open file imagelib/qwe2.jpg"); });
+
+  EXPECT_EQ(owner, WindowOf(form));
+  EXPECT_LE((centre - window.center()).manhattanLength(), 2)
+      << centre.x() << "," << centre.y() << " against " << window.center().x() << ","
+      << window.center().y();
+  EXPECT_FALSE(okHasIcon);
+}
+
+struct PlatformCase {
+  std::string label;
+  const char* waylandDisplay;
+  const char* chosenPlatform;
+  const char* x11Display;
+  std::string expected;
+};
+
+void PrintTo(const PlatformCase& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class PlatformChoiceTest : public testing::TestWithParam<PlatformCase> {};
+
+TEST_P(PlatformChoiceTest, XWaylandOnlyWhenNothingIsChosen) {
+  const PlatformCase& c = GetParam();
+  const auto environment = [&c](const char* name) -> const char* {
+    const std::string variable = name;
+    if (variable == "WAYLAND_DISPLAY") return c.waylandDisplay;
+    if (variable == "QT_QPA_PLATFORM") return c.chosenPlatform;
+    if (variable == "DISPLAY") return c.x11Display;
+    return nullptr;
+  };
+  EXPECT_EQ(PreferredQtPlatform(environment), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, PlatformChoiceTest,
+    testing::Values(PlatformCase{"WaylandWithXWayland", "wayland-0", nullptr, ":0", "xcb"},
+                    PlatformCase{"EmptyChoiceIsNoChoice", "wayland-0", "", ":0", "xcb"},
+                    PlatformCase{"UserChoseWayland", "wayland-0", "wayland", ":0", ""},
+                    PlatformCase{"WaylandWithoutXWayland", "wayland-0", nullptr, nullptr, ""},
+                    PlatformCase{"EmptyDisplayIsNoX11", "wayland-0", nullptr, "", ""},
+                    PlatformCase{"PlainX11", nullptr, nullptr, ":0", ""}),
+    [](const testing::TestParamInfo<PlatformCase>& info) { return info.param.label; });
 
 }  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gui/Graphics.h"
+
+class Picture;
+
+// Conversions at the API boundary; everything outside gui/ holds UTF-8 std::string.
+std::wstring Widen(std::string_view utf8);
+std::string Narrow(std::wstring_view utf16);
+std::string WindowTextOf(HWND window);
+void SetWindowTextOf(HWND window, const std::string& text);
+
+// The designed face by its own name, at its character height (a negative lfHeight), Cyrillic.
+// Fonts are made once per design and live until the program ends.
+HFONT FontFor(const TFont& font);
+COLORREF ColorOf(TColor color);
+
+// A picture as a 24-bit DIB section, drawn 1:1 from its top-left corner.
+class DeviceBitmap {
+ public:
+  DeviceBitmap() = default;
+  explicit DeviceBitmap(const Picture& picture);
+  ~DeviceBitmap();
+  DeviceBitmap(DeviceBitmap&& other) noexcept;
+  DeviceBitmap& operator=(DeviceBitmap&& other) noexcept;
+
+  bool Empty() const { return bitmap_ == nullptr; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Draws at most maxWidth x maxHeight pixels from the bitmap's top-left corner at (x, y).
+  void Draw(HDC dc, int x, int y, int maxWidth, int maxHeight) const;
+
+ private:
+  HBITMAP bitmap_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+// The look of a picture button whose glyph is disabled: grey and faded, from the glyph itself.
+Picture DisabledLook(const Picture& glyph);
+
+// An icon of the picture, opaque; made once per picture and kept.
+HICON IconFor(const Picture& picture);
+
+// Keyboard handling shared by the event loop and by anything that pumps messages (a test, a
+// report's own loop does its own): Tab and Shift+Tab move through the form's Tab order, Enter and
+// Esc do nothing. Returns true when the message was consumed.
+bool PreTranslateFormMessage(const MSG& message);
+
+// Processes everything queued now, the way the event loop would.
+void PumpMessages();
