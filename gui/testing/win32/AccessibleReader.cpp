@@ -29,14 +29,6 @@ class Held {
   Interface* object_ = nullptr;
 };
 
-VARIANT ChildId(LONG id) {
-  VARIANT child;
-  VariantInit(&child);
-  child.vt = VT_I4;
-  child.lVal = id;
-  return child;
-}
-
 Read ReadOf(IAccessible& object, LONG id) {
   const VARIANT child = ChildId(id);
   Read read;
@@ -83,6 +75,14 @@ std::optional<Child> ChildFrom(IAccessible& parent, VARIANT& given) {
 }
 
 }  // namespace
+
+VARIANT ChildId(LONG id) {
+  VARIANT child;
+  VariantInit(&child);
+  child.vt = VT_I4;
+  child.lVal = id;
+  return child;
+}
 
 std::optional<Read> ReadObject(HWND window, LONG object) {
   Held<IAccessible> accessible;

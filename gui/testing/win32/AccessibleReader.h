@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "gui/win32/Win32Bridge.h"
+// After the bridge, which sets up <windows.h>.
+#include <oleacc.h>
 
 // What an accessibility client reads from the windows, through the interfaces it uses (MSAA):
 // for window tests of the Win32 back end only.
@@ -15,6 +17,9 @@ struct Read {
   std::string name;
   LONG state = 0;
 };
+
+// A child as IAccessible's calls name it; CHILDID_SELF for the object itself.
+VARIANT ChildId(LONG id);
 
 // The object of a window (OBJID_WINDOW) or of its client area (OBJID_CLIENT) itself.
 std::optional<Read> ReadObject(HWND window, LONG object);

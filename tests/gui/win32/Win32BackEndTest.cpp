@@ -101,14 +101,6 @@ TEST_F(Win32BackEndTest, PointingReadsTheControlUnderThePointer) {
   }
 }
 
-VARIANT ChildId(LONG id) {
-  VARIANT child;
-  VariantInit(&child);
-  child.vt = VT_I4;
-  child.lVal = id;
-  return child;
-}
-
 // A client may keep an object after its form is gone: it is told so, and nothing else happens.
 TEST_F(Win32BackEndTest, ObjectsKeptPastTheirFormAnswerThatItIsGone) {
   IAccessible* client = nullptr;
@@ -124,8 +116,9 @@ TEST_F(Win32BackEndTest, ObjectsKeptPastTheirFormAnswerThatItIsGone) {
                                    __uuidof(IAccessible), reinterpret_cast<void**>(&button)));
   }
   BSTR name = nullptr;
-  EXPECT_EQ(button->get_accName(ChildId(CHILDID_SELF), &name), RPC_E_DISCONNECTED);
-  EXPECT_EQ(client->get_accName(ChildId(1), &name), RPC_E_DISCONNECTED);
+  EXPECT_EQ(button->get_accName(AccessibleReader::ChildId(CHILDID_SELF), &name),
+            RPC_E_DISCONNECTED);
+  EXPECT_EQ(client->get_accName(AccessibleReader::ChildId(1), &name), RPC_E_DISCONNECTED);
   EXPECT_EQ(name, nullptr);
   LONG count = -1;
   EXPECT_EQ(client->get_accChildCount(&count), RPC_E_DISCONNECTED);
