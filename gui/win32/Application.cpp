@@ -6,6 +6,8 @@
 #include "gui/win32/FormWindow.h"
 #include "gui/win32/Win32Application.h"
 #include "gui/win32/Win32Bridge.h"
+// After the bridge, which sets up <windows.h>.
+#include <objbase.h>
 
 namespace {
 
@@ -69,6 +71,9 @@ LRESULT CALLBACK CatchReportWindow(int code, WPARAM wParam, LPARAM lParam) {
 struct TApplication::Impl {
   bool terminated = false;
   int loopDepth = 0;
+  // The thread is a single-threaded apartment, so that accessibility clients in other processes
+  // reach the objects its windows serve.
+  bool comInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 };
 
 TApplication::TApplication(int&, char**) : impl_(std::make_unique<Impl>()) {
@@ -77,6 +82,7 @@ TApplication::TApplication(int&, char**) : impl_(std::make_unique<Impl>()) {
 
 TApplication::~TApplication() {
   ReleaseForms();
+  if (impl_->comInitialized) CoUninitialize();
 }
 
 // Window classes are registered with the first form; nothing else to set up.

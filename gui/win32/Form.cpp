@@ -71,7 +71,6 @@ void TForm::SetIcon(const Picture& icon) {
 }
 
 void TForm::Show() {
-  impl_->window.NamePictureButtons();
   HWND window = impl_->window.Handle();
   if (IsIconic(window)) {
     ShowWindow(window, SW_RESTORE);

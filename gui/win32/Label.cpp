@@ -1,8 +1,10 @@
 #include "gui/Label.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gui/CaptionText.h"
+#include "gui/win32/Accessible.h"
 #include "gui/win32/Win32Application.h"
 
 namespace {
@@ -15,8 +17,6 @@ struct LabelSite : TControl::Impl {
   explicit LabelSite(FormWindow& form) : form(form) {}
   FormWindow& form;
   std::wstring text;
-
-  std::wstring ShownText() const override { return text; }
 
   void Paint(HDC dc) const {
     const TFont& font = form.FontOf(*this);
@@ -59,6 +59,9 @@ TLabel::TLabel(TForm& owner) : TControl(owner, MakeLabel(owner)) {
 
 void TLabel::AdjustBounds() {
   auto& site = static_cast<LabelSite&>(Backend());
-  site.text = Widen(caption_);
+  std::wstring text = Widen(caption_);
+  const bool renamed = text != site.text;
+  site.text = std::move(text);
   site.Fit(Widen(LabelMeasuredText(caption_)));
+  if (renamed) AnnounceNameChange(*this);
 }

@@ -1,12 +1,17 @@
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GuiFixture.h"
 #include "gui/BitBtn.h"
 #include "gui/Edit.h"
 #include "gui/Label.h"
+#include "gui/testing/win32/AccessibleReader.h"
 #include "gui/win32/FormWindow.h"
 #include "gui/win32/Win32Bridge.h"
+// After the back end's headers, which set up <windows.h>.
+#include <oleacc.h>
 
 namespace {
 
@@ -39,7 +44,7 @@ struct ColumnForm : TForm {
     aside.SetPosition(200, 168);  // beside the column, not above the button
     aside.SetCaption("Время");
     previous.SetBounds(8, 184, 73, 65);
-    plain.SetBounds(8, 256, 73, 65);
+    plain.SetBounds(200, 256, 73, 65);  // apart from the column, with no words above it
   }
   TEdit field;
   TBitBtn next;
@@ -53,19 +58,72 @@ struct ColumnForm : TForm {
   TLabel aside;
 };
 
-std::string WindowText(const TControl& control) {
-  return WindowTextOf(SiteOf(control).window);
+std::string AccessibleName(const TControl& control) {
+  const auto read = AccessibleReader::ReadObject(SiteOf(control).window, OBJID_CLIENT);
+  return read ? read->name : "(no accessible object)";
+}
+
+POINT ScreenCentreOf(const TControl& control) {
+  POINT centre{control.Left() + control.Width() / 2, control.Top() + control.Height() / 2};
+  ClientToScreen(NativeWindowOf(control.Owner()), &centre);
+  return centre;
 }
 
 using Win32BackEndTest = GuiTest;
 
-// Screen readers name a picture button by its window text, which the button does not draw.
+// Screen readers name a picture button by the words above it, as they stand when asked.
 TEST_F(Win32BackEndTest, PictureButtonsAreNamedByTheWordsAboveThem) {
   ColumnForm form;
   ShowAndActivate(form);
-  EXPECT_EQ(WindowText(form.next), "Следующий вопрос");
-  EXPECT_EQ(WindowText(form.previous), "Предыдущий вопрос");
-  EXPECT_EQ(WindowText(form.plain), "");
+  EXPECT_EQ(AccessibleName(form.next), "Следующий вопрос");
+  EXPECT_EQ(AccessibleName(form.previous), "Предыдущий вопрос");
+  EXPECT_EQ(AccessibleName(form.plain), "");
+  form.nextSecond.SetCaption("шаг");
+  EXPECT_EQ(AccessibleName(form.next), "Следующий шаг");
+}
+
+// Pointing at the form reaches what lies under the pointer: a painted label by its caption, a
+// child window through its own object.
+TEST_F(Win32BackEndTest, PointingReadsTheControlUnderThePointer) {
+  ColumnForm form;
+  ShowAndActivate(form);
+  const std::vector<std::pair<const TControl*, std::string>> cases = {
+      {&form.fieldCaption, "Поле для "}, {&form.field, "Поле для"}, {&form.nextFirst, "Следующий"},
+      {&form.next, "Следующий вопрос"},  {&form.aside, "Время"},
+  };
+  for (const auto& [control, name] : cases) {
+    SCOPED_TRACE(name);
+    const auto child =
+        AccessibleReader::ReadChildAt(NativeWindowOf(form), ScreenCentreOf(*control));
+    ASSERT_TRUE(child.has_value());
+    EXPECT_EQ(child->read.name, name);
+    EXPECT_EQ(child->window, SiteOf(*control).window);
+  }
+}
+
+// A client may keep an object after its form is gone: it is told so, and nothing else happens.
+TEST_F(Win32BackEndTest, ObjectsKeptPastTheirFormAnswerThatItIsGone) {
+  IAccessible* client = nullptr;
+  IAccessible* button = nullptr;
+  {
+    ColumnForm form;
+    ShowAndActivate(form);
+    ASSERT_HRESULT_SUCCEEDED(
+        AccessibleObjectFromWindow(NativeWindowOf(form), static_cast<DWORD>(OBJID_CLIENT),
+                                   __uuidof(IAccessible), reinterpret_cast<void**>(&client)));
+    ASSERT_HRESULT_SUCCEEDED(
+        AccessibleObjectFromWindow(SiteOf(form.next).window, static_cast<DWORD>(OBJID_CLIENT),
+                                   __uuidof(IAccessible), reinterpret_cast<void**>(&button)));
+  }
+  BSTR name = nullptr;
+  EXPECT_EQ(button->get_accName(AccessibleReader::ChildId(CHILDID_SELF), &name),
+            RPC_E_DISCONNECTED);
+  EXPECT_EQ(client->get_accName(AccessibleReader::ChildId(1), &name), RPC_E_DISCONNECTED);
+  EXPECT_EQ(name, nullptr);
+  LONG count = -1;
+  EXPECT_EQ(client->get_accChildCount(&count), RPC_E_DISCONNECTED);
+  button->Release();
+  client->Release();
 }
 
 RECT OuterOf(HWND window) {

@@ -1,0 +1,561 @@
+#include "gui/win32/Accessible.h"
+
+#include <oleacc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+
+#include "gui/AccessibleName.h"
+#include "gui/Edit.h"
+#include "gui/Image.h"
+#include "gui/Label.h"
+#include "gui/win32/FormWindow.h"
+
+namespace {
+
+bool IsObject(LPARAM lParam, LONG object) {
+  // The identifier arrives as a 32-bit value, sign-extended or not.
+  return static_cast<DWORD>(lParam) == static_cast<DWORD>(object);
+}
+
+bool IsSelf(const VARIANT& child) {
+  return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+}
+
+HRESULT StringResult(const std::string& text, BSTR* out) {
+  if (out == nullptr) return E_POINTER;
+  *out = nullptr;
+  if (text.empty()) return S_FALSE;
+  const std::wstring wide = Widen(text);
+  *out = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+  return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT NumberResult(LONG value, VARIANT* out) {
+  if (out == nullptr) return E_POINTER;
+  VariantInit(out);
+  out->vt = VT_I4;
+  out->lVal = value;
+  return S_OK;
+}
+
+HRESULT NoString(BSTR* out) {
+  if (out != nullptr) *out = nullptr;
+  return DISP_E_MEMBERNOTFOUND;
+}
+
+LONG RoleOf(const TControl& control) {
+  if (dynamic_cast<const TLabel*>(&control) != nullptr) return ROLE_SYSTEM_STATICTEXT;
+  if (dynamic_cast<const TImage*>(&control) != nullptr) return ROLE_SYSTEM_GRAPHIC;
+  if (dynamic_cast<const TEdit*>(&control) != nullptr) return ROLE_SYSTEM_TEXT;
+  return ROLE_SYSTEM_PUSHBUTTON;
+}
+
+bool IsReadOnlyEdit(const TControl& control) {
+  return dynamic_cast<const TEdit*>(&control) != nullptr &&
+         (GetWindowLongPtrW(SiteOf(control).window, GWL_STYLE) & ES_READONLY) != 0;
+}
+
+LONG StateOf(const TControl& control) {
+  const ControlSite& site = SiteOf(control);
+  LONG state = 0;
+  if (!site.visible) state |= STATE_SYSTEM_INVISIBLE;
+  if (!site.enabled) state |= STATE_SYSTEM_UNAVAILABLE;
+  if (site.window != nullptr) {
+    if (site.enabled) state |= STATE_SYSTEM_FOCUSABLE;
+    if (GetFocus() == site.window) state |= STATE_SYSTEM_FOCUSED;
+    if (IsReadOnlyEdit(control)) state |= STATE_SYSTEM_READONLY;
+  }
+  return state;
+}
+
+// An object of a window that answers as the standard one does, but for what its kinds override.
+// It holds the window, not what the window shows: a client may keep it after the control or the
+// form is gone.
+class Forwarding : public IAccessible, public IOleWindow {
+ public:
+  // Takes over the one reference the caller holds.
+  Forwarding(HWND window, IAccessible* standard) : window_(window), standard_(standard) {}
+  virtual ~Forwarding() { standard_->Release(); }
+  Forwarding(const Forwarding&) = delete;
+  Forwarding& operator=(const Forwarding&) = delete;
+
+  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
+      *out = static_cast<IAccessible*>(this);
+      AddRef();
+      return S_OK;
+    }
+    if (iid == __uuidof(IOleWindow)) {
+      *out = static_cast<IOleWindow*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+  STDMETHODIMP_(ULONG) Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  // No type information: the standard object's would dispatch to its own answers, not ours.
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+    if (count == nullptr) return E_POINTER;
+    *count = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                      UINT*) override {
+    return E_NOTIMPL;
+  }
+
+  // The window the object stands for, as WindowFromAccessibleObject asks.
+  STDMETHODIMP GetWindow(HWND* out) override {
+    if (out == nullptr) return E_POINTER;
+    *out = window_;
+    return S_OK;
+  }
+  STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+  STDMETHODIMP get_accParent(IDispatch** parent) override {
+    return standard_->get_accParent(parent);
+  }
+  STDMETHODIMP get_accChildCount(LONG* count) override {
+    return standard_->get_accChildCount(count);
+  }
+  STDMETHODIMP get_accChild(VARIANT child, IDispatch** out) override {
+    return standard_->get_accChild(child, out);
+  }
+  STDMETHODIMP get_accName(VARIANT child, BSTR* out) override {
+    return standard_->get_accName(child, out);
+  }
+  STDMETHODIMP get_accValue(VARIANT child, BSTR* out) override {
+    return standard_->get_accValue(child, out);
+  }
+  STDMETHODIMP get_accDescription(VARIANT child, BSTR* out) override {
+    return standard_->get_accDescription(child, out);
+  }
+  STDMETHODIMP get_accRole(VARIANT child, VARIANT* out) override {
+    return standard_->get_accRole(child, out);
+  }
+  STDMETHODIMP get_accState(VARIANT child, VARIANT* out) override {
+    return standard_->get_accState(child, out);
+  }
+  STDMETHODIMP get_accHelp(VARIANT child, BSTR* out) override {
+    return standard_->get_accHelp(child, out);
+  }
+  STDMETHODIMP get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
+    return standard_->get_accHelpTopic(file, child, topic);
+  }
+  STDMETHODIMP get_accKeyboardShortcut(VARIANT child, BSTR* out) override {
+    return standard_->get_accKeyboardShortcut(child, out);
+  }
+  STDMETHODIMP get_accFocus(VARIANT* out) override { return standard_->get_accFocus(out); }
+  STDMETHODIMP get_accSelection(VARIANT* out) override { return standard_->get_accSelection(out); }
+  STDMETHODIMP get_accDefaultAction(VARIANT child, BSTR* out) override {
+    return standard_->get_accDefaultAction(child, out);
+  }
+  STDMETHODIMP accSelect(LONG flags, VARIANT child) override {
+    return standard_->accSelect(flags, child);
+  }
+  STDMETHODIMP accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
+                           VARIANT child) override {
+    return standard_->accLocation(left, top, width, height, child);
+  }
+  STDMETHODIMP accNavigate(LONG direction, VARIANT start, VARIANT* out) override {
+    return standard_->accNavigate(direction, start, out);
+  }
+  STDMETHODIMP accHitTest(LONG x, LONG y, VARIANT* out) override {
+    return standard_->accHitTest(x, y, out);
+  }
+  STDMETHODIMP accDoDefaultAction(VARIANT child) override {
+    return standard_->accDoDefaultAction(child);
+  }
+  STDMETHODIMP put_accName(VARIANT child, BSTR name) override {
+    return standard_->put_accName(child, name);
+  }
+  STDMETHODIMP put_accValue(VARIANT child, BSTR value) override {
+    return standard_->put_accValue(child, value);
+  }
+
+ protected:
+  HWND window_;
+  IAccessible* standard_;
+
+ private:
+  std::atomic<ULONG> references_{1};
+};
+
+// The client object of a button's or an edit's window.
+class ControlAccessible : public Forwarding {
+ public:
+  ControlAccessible(HWND window, IAccessible* standard) : Forwarding(window, standard) {}
+
+  STDMETHODIMP get_accName(VARIANT child, BSTR* out) override {
+    if (!IsSelf(child)) return Forwarding::get_accName(child, out);
+    const TControl* control = Control();
+    if (control == nullptr) return NoControl(out);
+    return StringResult(AccessibleNameOf(*control), out);
+  }
+  STDMETHODIMP get_accRole(VARIANT child, VARIANT* out) override {
+    if (!IsSelf(child)) return Forwarding::get_accRole(child, out);
+    const TControl* control = Control();
+    if (control == nullptr) return RPC_E_DISCONNECTED;
+    return NumberResult(RoleOf(*control), out);
+  }
+
+ private:
+  const TControl* Control() const {
+    FormWindow* form = FormWindow::Containing(window_);
+    const ControlSite* site = form != nullptr ? form->SiteOf(window_) : nullptr;
+    return site != nullptr && site->window == window_ ? site->control : nullptr;
+  }
+  static HRESULT NoControl(BSTR* out) {
+    if (out != nullptr) *out = nullptr;
+    return RPC_E_DISCONNECTED;
+  }
+};
+
+// The client object of a form: its controls are its children, numbered from 1 in the form's
+// order of creation, and it enumerates them as the standard objects do.
+class FormAccessible : public Forwarding, public IEnumVARIANT {
+ public:
+  FormAccessible(HWND form, IAccessible* standard) : Forwarding(form, standard) {}
+
+  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+    if (out != nullptr && iid == __uuidof(IEnumVARIANT)) {
+      *out = static_cast<IEnumVARIANT*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return Forwarding::QueryInterface(iid, out);
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return Forwarding::AddRef(); }
+  STDMETHODIMP_(ULONG) Release() override { return Forwarding::Release(); }
+
+  STDMETHODIMP get_accChildCount(LONG* count) override {
+    if (count == nullptr) return E_POINTER;
+    const FormWindow* form = Form();
+    if (form == nullptr) return RPC_E_DISCONNECTED;
+    *count = static_cast<LONG>(form->form.Controls().size());
+    return S_OK;
+  }
+  STDMETHODIMP get_accChild(VARIANT child, IDispatch** out) override {
+    if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    const TControl* control = ChildOf(child);
+    if (control == nullptr) return E_INVALIDARG;
+    HWND window = SiteOf(*control).window;
+    if (window == nullptr) return S_FALSE;
+    return AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_WINDOW), __uuidof(IDispatch),
+                                      reinterpret_cast<void**>(out));
+  }
+  STDMETHODIMP get_accName(VARIANT child, BSTR* out) override {
+    if (IsSelf(child)) return Forwarding::get_accName(child, out);
+    const TControl* control = ChildOf(child);
+    if (control == nullptr) return Invalid(out);
+    return StringResult(AccessibleNameOf(*control), out);
+  }
+  STDMETHODIMP get_accRole(VARIANT child, VARIANT* out) override {
+    if (IsSelf(child)) return Forwarding::get_accRole(child, out);
+    const TControl* control = ChildOf(child);
+    if (control == nullptr) return E_INVALIDARG;
+    return NumberResult(RoleOf(*control), out);
+  }
+  STDMETHODIMP get_accState(VARIANT child, VARIANT* out) override {
+    if (IsSelf(child)) return Forwarding::get_accState(child, out);
+    const TControl* control = ChildOf(child);
+    if (control == nullptr) return E_INVALIDARG;
+    return NumberResult(StateOf(*control), out);
+  }
+  // A child window's value is its own object's to give.
+  STDMETHODIMP get_accValue(VARIANT child, BSTR* out) override {
+    if (IsSelf(child)) return Forwarding::get_accValue(child, out);
+    return ChildOf(child) != nullptr ? NoString(out) : Invalid(out);
+  }
+  STDMETHODIMP get_accDescription(VARIANT child, BSTR* out) override {
+    if (IsSelf(child)) return Forwarding::get_accDescription(child, out);
+    return ChildOf(child) != nullptr ? NoString(out) : Invalid(out);
+  }
+  STDMETHODIMP get_accHelp(VARIANT child, BSTR* out) override {
+    if (IsSelf(child)) return Forwarding::get_accHelp(child, out);
+    return ChildOf(child) != nullptr ? NoString(out) : Invalid(out);
+  }
+  STDMETHODIMP get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
+    if (IsSelf(child)) return Forwarding::get_accHelpTopic(file, child, topic);
+    if (topic != nullptr) *topic = 0;
+    return ChildOf(child) != nullptr ? NoString(file) : Invalid(file);
+  }
+  STDMETHODIMP get_accKeyboardShortcut(VARIANT child, BSTR* out) override {
+    if (IsSelf(child)) return Forwarding::get_accKeyboardShortcut(child, out);
+    return ChildOf(child) != nullptr ? NoString(out) : Invalid(out);
+  }
+  STDMETHODIMP get_accDefaultAction(VARIANT child, BSTR* out) override {
+    if (IsSelf(child)) return Forwarding::get_accDefaultAction(child, out);
+    return ChildOf(child) != nullptr ? NoString(out) : Invalid(out);
+  }
+  STDMETHODIMP accSelect(LONG flags, VARIANT child) override {
+    if (IsSelf(child)) return Forwarding::accSelect(flags, child);
+    return ChildOf(child) != nullptr ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
+  }
+  STDMETHODIMP accDoDefaultAction(VARIANT child) override {
+    if (IsSelf(child)) return Forwarding::accDoDefaultAction(child);
+    return ChildOf(child) != nullptr ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
+  }
+  STDMETHODIMP put_accName(VARIANT child, BSTR name) override {
+    if (IsSelf(child)) return Forwarding::put_accName(child, name);
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP put_accValue(VARIANT child, BSTR value) override {
+    if (IsSelf(child)) return Forwarding::put_accValue(child, value);
+    return E_NOTIMPL;
+  }
+
+  STDMETHODIMP accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
+                           VARIANT child) override {
+    if (IsSelf(child)) return Forwarding::accLocation(left, top, width, height, child);
+    if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) {
+      return E_POINTER;
+    }
+    const TControl* control = ChildOf(child);
+    if (control == nullptr) return E_INVALIDARG;
+    const RECT& bounds = SiteOf(*control).bounds;
+    POINT origin{bounds.left, bounds.top};
+    ClientToScreen(window_, &origin);
+    *left = origin.x;
+    *top = origin.y;
+    *width = bounds.right - bounds.left;
+    *height = bounds.bottom - bounds.top;
+    return S_OK;
+  }
+
+  // Child windows lie above what the form paints; of the painted controls, the last drawn.
+  STDMETHODIMP accHitTest(LONG x, LONG y, VARIANT* out) override {
+    const FormWindow* form = Form();
+    if (out == nullptr) return E_POINTER;
+    if (form == nullptr) return RPC_E_DISCONNECTED;
+    POINT at{x, y};
+    ScreenToClient(window_, &at);
+    const std::vector<TControl*>& controls = form->form.Controls();
+    LONG hit = CHILDID_SELF;
+    for (std::size_t index = 0; index < controls.size(); ++index) {
+      const ControlSite& site = SiteOf(*controls[index]);
+      if (!site.visible || PtInRect(&site.bounds, at) == FALSE) continue;
+      if (hit != CHILDID_SELF && site.Painted() && !SiteOf(*controls[hit - 1]).Painted()) continue;
+      hit = static_cast<LONG>(index + 1);
+    }
+    if (hit == CHILDID_SELF) return Forwarding::accHitTest(x, y, out);
+    return ChildVariant(hit, out);
+  }
+
+  // The form's children in order; elsewhere as the standard object goes.
+  STDMETHODIMP accNavigate(LONG direction, VARIANT start, VARIANT* out) override {
+    if (out == nullptr) return E_POINTER;
+    VariantInit(out);
+    LONG count = 0;
+    if (FAILED(get_accChildCount(&count))) return RPC_E_DISCONNECTED;
+    LONG target = CHILDID_SELF;
+    if (IsSelf(start)) {
+      if (direction == NAVDIR_FIRSTCHILD)
+        target = 1;
+      else if (direction == NAVDIR_LASTCHILD)
+        target = count;
+      else
+        return Forwarding::accNavigate(direction, start, out);
+    } else {
+      if (ChildOf(start) == nullptr) return E_INVALIDARG;
+      if (direction == NAVDIR_NEXT)
+        target = start.lVal + 1;
+      else if (direction == NAVDIR_PREVIOUS)
+        target = start.lVal - 1;
+      else
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    if (target < 1 || target > count) return S_FALSE;
+    return ChildVariant(target, out);
+  }
+
+  STDMETHODIMP Next(ULONG wanted, VARIANT* children, ULONG* fetched) override {
+    if (children == nullptr) return E_POINTER;
+    LONG count = 0;
+    if (FAILED(get_accChildCount(&count))) return RPC_E_DISCONNECTED;
+    ULONG given = 0;
+    while (given < wanted && cursor_ < static_cast<ULONG>(count)) {
+      const HRESULT result = ChildVariant(static_cast<LONG>(cursor_ + 1), &children[given]);
+      if (FAILED(result)) {
+        for (ULONG index = 0; index < given; ++index) VariantClear(&children[index]);
+        if (fetched != nullptr) *fetched = 0;
+        return result;
+      }
+      ++cursor_;
+      ++given;
+    }
+    if (fetched != nullptr) *fetched = given;
+    return given == wanted ? S_OK : S_FALSE;
+  }
+  STDMETHODIMP Skip(ULONG skipped) override {
+    LONG count = 0;
+    if (FAILED(get_accChildCount(&count))) return RPC_E_DISCONNECTED;
+    cursor_ += skipped;
+    if (cursor_ <= static_cast<ULONG>(count)) return S_OK;
+    cursor_ = static_cast<ULONG>(count);
+    return S_FALSE;
+  }
+  STDMETHODIMP Reset() override {
+    cursor_ = 0;
+    return S_OK;
+  }
+  STDMETHODIMP Clone(IEnumVARIANT** out) override {
+    if (out == nullptr) return E_POINTER;
+    standard_->AddRef();
+    auto* clone = new FormAccessible(window_, standard_);
+    clone->cursor_ = cursor_;
+    *out = clone;
+    return S_OK;
+  }
+
+ private:
+  const FormWindow* Form() const { return FormWindow::FromHandle(window_); }
+
+  const TControl* ChildOf(const VARIANT& child) const {
+    const FormWindow* form = Form();
+    if (form == nullptr || child.vt != VT_I4) return nullptr;
+    const std::vector<TControl*>& controls = form->form.Controls();
+    if (child.lVal < 1 || static_cast<std::size_t>(child.lVal) > controls.size()) return nullptr;
+    return controls[static_cast<std::size_t>(child.lVal) - 1];
+  }
+
+  // A windowed child as its window's object, a painted one by its number.
+  HRESULT ChildVariant(LONG id, VARIANT* out) const {
+    VariantInit(out);
+    VARIANT child;
+    child.vt = VT_I4;
+    child.lVal = id;
+    const TControl* control = ChildOf(child);
+    if (control == nullptr) return E_INVALIDARG;
+    HWND window = SiteOf(*control).window;
+    if (window == nullptr) return NumberResult(id, out);
+    IDispatch* object = nullptr;
+    const HRESULT result =
+        AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_WINDOW), __uuidof(IDispatch),
+                                   reinterpret_cast<void**>(&object));
+    if (FAILED(result)) return result;
+    out->vt = VT_DISPATCH;
+    out->pdispVal = object;
+    return S_OK;
+  }
+
+  HRESULT Invalid(BSTR* out) const {
+    if (out != nullptr) *out = nullptr;
+    return Form() != nullptr ? E_INVALIDARG : RPC_E_DISCONNECTED;
+  }
+
+  ULONG cursor_ = 0;
+};
+
+// The object of a window itself, around its client area: a form's named by its caption, a
+// control's window by the control's name.
+class WindowAccessible : public Forwarding {
+ public:
+  WindowAccessible(HWND window, IAccessible* standard) : Forwarding(window, standard) {}
+
+  STDMETHODIMP get_accName(VARIANT child, BSTR* out) override {
+    if (!IsSelf(child)) return Forwarding::get_accName(child, out);
+    if (IsWindow(window_) == FALSE) {
+      if (out != nullptr) *out = nullptr;
+      return RPC_E_DISCONNECTED;
+    }
+    const FormWindow* form = FormWindow::Containing(window_);
+    const ControlSite* site = form != nullptr ? form->SiteOf(window_) : nullptr;
+    if (site != nullptr && site->window == window_) {
+      return StringResult(AccessibleNameOf(*site->control), out);
+    }
+    return StringResult(WindowTextOf(window_), out);
+  }
+  STDMETHODIMP get_accRole(VARIANT child, VARIANT* out) override {
+    if (!IsSelf(child)) return Forwarding::get_accRole(child, out);
+    return NumberResult(ROLE_SYSTEM_WINDOW, out);
+  }
+  // As the standard object gives it; where it gives none, from the window's own state.
+  STDMETHODIMP get_accState(VARIANT child, VARIANT* out) override {
+    const HRESULT standard = Forwarding::get_accState(child, out);
+    if (!IsSelf(child) || SUCCEEDED(standard) || out == nullptr) return standard;
+    LONG state = 0;
+    if (IsWindowVisible(window_) == FALSE) state |= STATE_SYSTEM_INVISIBLE;
+    if (IsWindowEnabled(window_) == FALSE)
+      state |= STATE_SYSTEM_UNAVAILABLE;
+    else
+      state |= STATE_SYSTEM_FOCUSABLE;
+    if (GetFocus() == window_) state |= STATE_SYSTEM_FOCUSED;
+    return NumberResult(state, out);
+  }
+};
+
+LRESULT Serve(Forwarding* object, WPARAM wParam) {
+  const LRESULT result =
+      LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
+  object->Release();
+  return result > 0 ? result : 0;
+}
+
+// The object of a window, or of its client area, as `Kind` answers around the standard one.
+template <typename Kind>
+LRESULT ServeAround(HWND window, LONG object, WPARAM wParam) {
+  IAccessible* standard = nullptr;
+  if (FAILED(CreateStdAccessibleObject(window, object, __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(&standard)))) {
+    return 0;
+  }
+  return Serve(new Kind(window, standard), wParam);
+}
+
+constexpr wchar_t kBaseProcedure[] = L"IqtestBaseProcedure";
+
+LRESULT CALLBACK ControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto base = reinterpret_cast<WNDPROC>(GetPropW(window, kBaseProcedure));
+  if (message == WM_GETOBJECT) {
+    LRESULT served = 0;
+    if (IsObject(lParam, OBJID_CLIENT)) {
+      served = ServeAround<ControlAccessible>(window, OBJID_CLIENT, wParam);
+    } else if (IsObject(lParam, OBJID_WINDOW)) {
+      served = ServeAround<WindowAccessible>(window, OBJID_WINDOW, wParam);
+    }
+    if (served != 0) return served;
+  } else if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base));
+    RemovePropW(window, kBaseProcedure);
+  }
+  return CallWindowProcW(base, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT ServeFormAccessible(HWND form, WPARAM wParam, LPARAM lParam) {
+  if (IsObject(lParam, OBJID_CLIENT))
+    return ServeAround<FormAccessible>(form, OBJID_CLIENT, wParam);
+  if (IsObject(lParam, OBJID_WINDOW)) {
+    return ServeAround<WindowAccessible>(form, OBJID_WINDOW, wParam);
+  }
+  return 0;
+}
+
+void ServeControlAccessible(HWND child) {
+  const LONG_PTR base = GetWindowLongPtrW(child, GWLP_WNDPROC);
+  SetPropW(child, kBaseProcedure, reinterpret_cast<HANDLE>(base));
+  SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProcedure));
+}
+
+void AnnounceNameChange(const TControl& control) {
+  const std::vector<TControl*>& controls = control.Owner().Controls();
+  const auto found = std::find(controls.begin(), controls.end(), &control);
+  if (found == controls.end()) return;
+  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, NativeWindowOf(control.Owner()), OBJID_CLIENT,
+                 static_cast<LONG>(found - controls.begin()) + 1);
+}
