@@ -18,6 +18,7 @@
 #include "forms/TestUnit.h"
 #include "forms/resultatUnit.h"
 #include "gui/Application.h"
+#include "gui/qt/QtBridge.h"
 #include "pictures/PictureFile.h"
 #include "tools/jpeg-writer/JpegWriter.h"
 
@@ -97,9 +98,9 @@ class RunningTest {
   }
 
   void ClickNext() {
-    QWidget* next = Form2->BitBtn2.Widget();
+    QWidget* next = WidgetOf(Form2->BitBtn2);
     QTest::mouseClick(next, Qt::LeftButton, Qt::NoModifier, next->rect().center());
-    Form2->Widget()->repaint();
+    WindowOf(*Form2)->repaint();
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,11 +51,16 @@ class TApplication {
 
  private:
   void Adopt(std::unique_ptr<TForm> form);
+  // The back end's part: the path of the running program file, and the report box itself.
+  std::string ProgramFilePath() const;
+  void ShowReportBox(const std::string& caption, const std::string& text);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
+  std::optional<std::string> title_;
+  ErrorReporter reporter_;
 };
 
 // The one application object, set while a TApplication exists.
@@ -62,3 +68,6 @@ extern TApplication* Application;
 
 // The report's text for an error message: "." appended when the last character sorts after ".".
 std::string ErrorReportText(const std::string& message);
+
+// A program file's name without its folders and without ".exe" (in any case).
+std::string ProgramBaseName(const std::string& path);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "gui/Graphics.h"
 
-class QWidget;
 class TForm;
 
 // A control placed in a form's client area, fixed to its top-left corner.
@@ -28,15 +29,23 @@ class TControl {
   bool Focused() const;
   void SetFocus();
 
+  // Labels and image boxes are drawn by the form and never take the focus.
+  virtual bool TakesFocus() const { return true; }
+  // Enabled, visible and a control that takes the focus at all.
+  bool CanTakeFocus() const;
+
   TForm& Owner() const { return owner_; }
-  QWidget* Widget() const { return widget_; }
+
+  // The back end's part, defined and used only inside the back end.
+  struct Impl;
+  Impl& Backend() const { return *impl_; }
 
  protected:
-  TControl(TForm& owner, QWidget* widget);
+  TControl(TForm& owner, std::unique_ptr<Impl> impl);
   // Called after the bounds or the font changed, for controls that size themselves.
   virtual void AdjustBounds() {}
 
  private:
   TForm& owner_;
-  QWidget* widget_;
+  std::unique_ptr<Impl> impl_;
 };

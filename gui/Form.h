@@ -3,11 +3,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/Graphics.h"
 
 class Picture;
-class QWidget;
 class TControl;
 
 // A top-level window. Geometry is the outer rectangle in screen pixels; controls are placed in
@@ -27,7 +27,7 @@ class TForm {
   int ClientWidth() const;
   int ClientHeight() const;
 
-  std::string Caption() const;
+  std::string Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
   // The window font; controls take it unless given their own.
   void SetFont(const TFont& font);
@@ -48,15 +48,31 @@ class TForm {
   // Runs the creation handler; the application calls it once, right after construction.
   void DoCreate();
 
-  // The platform window, for the layer itself and for tests that send it real input.
-  QWidget* Widget() const;
+  // The controls in the order they were created.
+  const std::vector<TControl*>& Controls() const { return controls_; }
+  // The control Tab (forward) or Shift+Tab moves the focus to from `from`: the next one in Tab
+  // order that can take the focus, round the end; from outside the order, the first or the last.
+  TControl* NextInTabOrder(const TControl* from, bool forward) const;
+  // Where an activated form puts the focus: back on the control that last had it, or, the first
+  // time and whenever that one cannot take it, on its first control in Tab order.
+  TControl* FocusOnActivation() const;
+
+  // The back end's part, defined and used only inside the back end.
+  struct Impl;
+  Impl& Backend() const { return *impl_; }
 
  private:
   friend class TControl;
   void AddControl(TControl* control);
   void RemoveControl(TControl* control);
   void SetControlTabOrder(TControl* control, int order);
+  std::vector<TControl*> TabChain() const;
+  // The back end's part of SetCaption and Close.
+  void ShowCaption();
+  void Hide();
 
-  struct Impl;
   std::unique_ptr<Impl> impl_;
+  std::string caption_;
+  std::vector<TControl*> controls_;
+  std::vector<int> tabOrders_;  // beside controls_, -1 for none
 };

@@ -12,10 +12,18 @@ class TImage : public TControl {
   explicit TImage(TForm& owner);
 
   void SetPicture(::Picture picture);
-  const ::Picture& CurrentPicture() const;
+  const ::Picture& CurrentPicture() const { return picture_; }
   void Clear();
 
   // Decodes no more than the box shows. On failure the box keeps its picture and the error
   // propagates.
   void LoadFromFile(const std::string& path);
+
+  bool TakesFocus() const override { return false; }
+
+ private:
+  // The back end shows picture_ anew.
+  void ShowPicture();
+
+  ::Picture picture_;
 };

@@ -10,9 +10,14 @@ class TLabel : public TControl {
   explicit TLabel(TForm& owner);
 
   void SetPosition(int left, int top);
-  std::string Caption() const;
+  std::string Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
 
+  bool TakesFocus() const override { return false; }
+
  private:
+  // The back end measures and draws caption_, or one space when it is empty.
   void AdjustBounds() override;
+
+  std::string caption_;
 };

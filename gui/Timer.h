@@ -13,9 +13,9 @@ class TTimer {
   TTimer(const TTimer&) = delete;
   TTimer& operator=(const TTimer&) = delete;
 
-  bool Enabled() const;
+  bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  int Interval() const;
+  int Interval() const { return interval_; }
   void SetInterval(int milliseconds);
 
   std::function<void()> OnTimer;
@@ -23,7 +23,14 @@ class TTimer {
   // Delivers one timer event as the event loop would, when enabled; tests drive time with it.
   void DeliverTimerEvent();
 
- private:
   struct Impl;
+
+ private:
+  // The back end starts the platform timer when enabled with an interval above 0, else stops it.
+  void Schedule();
+
   std::unique_ptr<Impl> impl_;
+  // Enabled when made, as a timer is expected to be; forms that want it idle say so.
+  bool enabled_ = true;
+  int interval_ = 1000;
 };

@@ -1,9 +1,5 @@
 #include "FormsFixture.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QTest>
-#include <QWidget>
 #include <cstdlib>
 
 #include "forms/MainUnit.h"
@@ -13,6 +9,7 @@
 #include "gui/Application.h"
 #include "gui/Control.h"
 #include "gui/Edit.h"
+#include "gui/testing/TestInput.h"
 
 namespace {
 int argc = 1;
@@ -33,7 +30,7 @@ void FormsTest::SetUp() {
   application->Initialize();
   CreateForms(*application);
   Form1->Show();
-  QApplication::processEvents();
+  TestInput::ProcessEvents();
 }
 
 void FormsTest::TearDown() {
@@ -46,28 +43,20 @@ void FormsTest::TearDown() {
 }
 
 void FormsTest::Click(TControl& control) {
-  QWidget* widget = control.Widget();
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
-  QApplication::processEvents();
+  TestInput::Click(control);
 }
 
 void FormsTest::Type(TEdit& edit, const std::string& text) {
   Click(edit);
-  for (QChar character : QString::fromStdString(text)) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
-    QApplication::sendEvent(edit.Widget(), &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
-    QApplication::sendEvent(edit.Widget(), &release);
-  }
+  TestInput::TypeText(edit, text);
 }
 
 void FormsTest::CloseFromTitleBar(TForm& form) {
-  form.Widget()->close();
-  QApplication::processEvents();
+  TestInput::CloseFromTitleBar(form);
 }
 
 void FormsTest::Ticks(int count) {
-  for (int tick = 0; tick < count; ++tick) Form2->Timer1.DeliverTimerEvent();
+  for (int tick = 0; tick < count; ++tick) TestInput::DeliverTimerEvent(Form2->Timer1);
 }
 
 void FormsTest::Register(const std::string& surname, const std::string& firstName) {
@@ -95,5 +84,5 @@ int FormsTest::ShownQuestion() const {
 }
 
 bool FormsTest::IsActive(const TForm& form) const {
-  return QApplication::activeWindow() == form.Widget();
+  return TestInput::ActiveForm() == &form;
 }

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTimer>
-#include <QWidget>
-
 #include "FormsFixture.h"
 #include "forms/MainUnit.h"
 #include "forms/RegistrUnit.h"
 #include "forms/TestUnit.h"
 #include "forms/resultatUnit.h"
+#include "gui/testing/TestInput.h"
 
 namespace {
 
@@ -98,8 +95,7 @@ TEST_F(RoadOfOneTest, TestCommandIsIgnoredWhileTheClockRuns) {
   Type(Form2->Edit1, "4");
   Click(Form2->BitBtn2);
   Ticks(3);
-  Form1->Widget()->activateWindow();
-  QApplication::processEvents();
+  TestInput::ActivateByUser(*Form1);
   ASSERT_TRUE(IsActive(*Form1));
 
   StartTest();
@@ -142,7 +138,7 @@ TEST_F(RoadOfOneTest, ExitButtonAbandonsWithoutScoring) {
 
 TEST_F(RoadOfOneTest, MainWindowExitEndsTheLoopDuringATest) {
   bool exitClicked = false;
-  QTimer::singleShot(0, [&] {
+  const TestInput::RunLater road(*Form1, 1, [&] {
     Register("Иванова", "Анна");
     Click(Form1->registr);
     StartTest();
@@ -151,9 +147,9 @@ TEST_F(RoadOfOneTest, MainWindowExitEndsTheLoopDuringATest) {
   });
   // Only a broken exit lets this fire; it keeps the test from hanging.
   bool gaveUp = false;
-  QTimer::singleShot(10000, [&] {
+  const TestInput::RunLater watchdog(*Form1, 10000, [&] {
     gaveUp = true;
-    QApplication::quit();
+    application->Terminate();
   });
   application->Run();
   EXPECT_TRUE(exitClicked);

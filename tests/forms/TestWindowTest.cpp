@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QWidget>
-
 #include "FormsFixture.h"
 #include "forms/MainUnit.h"
 #include "forms/RegistrUnit.h"
 #include "forms/TestUnit.h"
 #include "forms/resultatUnit.h"
+#include "gui/testing/TestInput.h"
 
 namespace {
 
@@ -83,7 +82,7 @@ TEST_F(TestWindowTest, ResultsWindowLeftOpenIsRefilledAndRaisedByTheNextTest) {
   StartTest();
   Click(Form2->BitBtn3);
   Form5->Edit2.SetText("изменено");
-  Form1->Widget()->activateWindow();
+  TestInput::ActivateByUser(*Form1);
 
   StartTest();
   Type(Form2->Edit1, "4");

@@ -1,5 +1,4 @@
-#include <QMessageBox>
-#include <QTimer>
+#include <optional>
 #include <stdexcept>
 
 #include "GuiFixture.h"
@@ -126,16 +125,16 @@ HubForm* OtherHub = nullptr;
 TEST_F(ApplicationTest, LoopGoesOnAfterHandlerErrorAndEndsWhenMainFormClosesWithOthersOpen) {
   app_.CreateForm(MainHub);
   app_.CreateForm(OtherHub);
-  QObject guard;
   bool stuck = false;
-  QTimer::singleShot(0, &guard, [] {
+  // Three events, one after another, once the loop runs.
+  const TestInput::RunLater failingClick(*OtherHub, 1, [] {
     OtherHub->Show();
-    QTest::mouseClick(MainHub->failing.Widget(), Qt::LeftButton);
+    TestInput::Click(MainHub->failing);
   });
-  QTimer::singleShot(0, &guard, [] { QTest::mouseClick(MainHub->quiet.Widget(), Qt::LeftButton); });
-  // The title bar's close control, as the window system sends it.
-  QTimer::singleShot(0, &guard, [] { MainHub->Widget()->close(); });
-  QTimer::singleShot(10000, &guard, [&] {
+  const TestInput::RunLater quietClick(*OtherHub, 20, [] { TestInput::Click(MainHub->quiet); });
+  const TestInput::RunLater titleBarClose(*OtherHub, 40,
+                                          [] { TestInput::CloseFromTitleBar(*MainHub); });
+  const TestInput::RunLater watchdog(*OtherHub, 10000, [&] {
     stuck = true;
     app_.Terminate();
   });
@@ -167,8 +166,8 @@ TEST_F(ApplicationTest, TimerHandlerErrorIsReportedAndLaterEventsStillRun) {
     ++ticks;
     throw std::runtime_error("Cannot open file imagelib/qwe" + std::to_string(ticks) + ".jpg");
   };
-  timer.DeliverTimerEvent();
-  timer.DeliverTimerEvent();
+  TestInput::DeliverTimerEvent(timer);
+  TestInput::DeliverTimerEvent(timer);
   EXPECT_EQ(ticks, 2);
   ASSERT_EQ(reports_.size(), 2u);
   EXPECT_EQ(reports_[0].text, "Cannot open file imagelib/qwe1.jpg.");
@@ -184,34 +183,27 @@ TEST_F(ApplicationTest, DefaultReportIsCriticalModalBoxWhileTimersTick) {
   int ticks = 0;
   timer.OnTimer = [&] { ++ticks; };
 
-  QObject guard;
-  QTimer poll;
+  TTimer poll(form);
+  poll.SetInterval(1);
   int ticksWhenShown = -1;
-  QString caption, text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  Qt::WindowModality modality = Qt::NonModal;
-  QObject::connect(&poll, &QTimer::timeout, &guard, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
+  std::optional<TestInput::ShownReport> seen;
+  poll.OnTimer = [&] {
+    const std::optional<TestInput::ShownReport> shown = TestInput::OpenReport();
+    if (!shown) return;
     if (ticksWhenShown < 0) ticksWhenShown = ticks;
     if (ticks < ticksWhenShown + 3) return;
-    caption = box->windowTitle();
-    text = box->text();
-    icon = box->icon();
-    modality = box->windowModality();
-    box->accept();
-  });
-  poll.start(1);
-  QTimer::singleShot(10000, &guard, [] {
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-  });
+    seen = shown;
+    TestInput::DismissReport();
+  };
+  const TestInput::RunLater watchdog(form, 10000, [] { TestInput::DismissReport(); });
 
   app_.ShowException(std::runtime_error("Cannot open file imagelib/qwe7.jpg"));
 
-  EXPECT_EQ(caption.toStdString(), "gui_tests");
-  EXPECT_EQ(text.toStdString(), "Cannot open file imagelib/qwe7.jpg.");
-  EXPECT_EQ(icon, QMessageBox::Critical);
-  EXPECT_EQ(modality, Qt::ApplicationModal);
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->Caption, "gui_tests");
+  EXPECT_EQ(seen->Text, "Cannot open file imagelib/qwe7.jpg.");
+  EXPECT_TRUE(seen->ErrorIcon);
+  EXPECT_TRUE(seen->ApplicationModal);
   EXPECT_GE(ticks, ticksWhenShown + 3);
 }
 
@@ -224,7 +216,7 @@ struct TickingForm : TForm {
     };
     closer.SetInterval(1);
     closer.OnTimer = [this] {
-      if (QApplication::activeModalWidget() == nullptr) return;
+      if (!TestInput::OpenReport()) return;
       reportWasOpen = true;
       Close();
     };
@@ -239,17 +231,16 @@ TickingForm* TickingMain = nullptr;
 TEST_F(ApplicationTest, ClosingMainFormUnderAnOpenReportEndsTheLoop) {
   app_.SetErrorReporter({});
   app_.CreateForm(TickingMain);
-  QObject guard;
   bool stuck = false;
-  QTimer::singleShot(10000, &guard, [&] {
+  const TestInput::RunLater watchdog(*TickingMain, 10000, [&] {
     stuck = true;
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    TestInput::DismissReport();
     app_.Terminate();
   });
   app_.Run();
   EXPECT_FALSE(stuck);
   EXPECT_TRUE(TickingMain->reportWasOpen);
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_FALSE(TestInput::OpenReport().has_value());
 }
 
 }  // namespace

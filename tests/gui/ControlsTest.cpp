@@ -1,9 +1,6 @@
-#include <QCursor>
-#include <QFontInfo>
-#include <QImage>
-#include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 // jpeglib.h needs the declarations of stdio first; jerror.h then gives the decoder's codes.
 #include <jerror.h>
@@ -47,7 +44,6 @@ TEST_P(LabelSizeTest, ComesCloseToDesignedSize) {
   TLabel label(form);
   label.SetFont(GetParam().font);
   label.SetCaption(GetParam().caption);
-  EXPECT_EQ(QFontInfo(label.Widget()->font()).family().toStdString(), "Liberation Sans");
   EXPECT_NEAR(label.Width(), GetParam().width, GetParam().widthTolerance);
   EXPECT_NEAR(label.Height(), GetParam().height, 2);
 }
@@ -80,19 +76,22 @@ TEST_F(LabelTest, SizeFollowsTextAndFontAndOnlyPositionIsSet) {
   const int shortWidth = label.Width();
   label.SetCaption("вопрос вопрос");
   EXPECT_GT(label.Width(), shortWidth + 20);
-  const QSize windowFontSize(label.Width(), label.Height());
+  const int windowFontWidth = label.Width();
+  const int windowFontHeight = label.Height();
 
   // The form's font reaches a label that has none of its own.
   form.SetFont({"Arial", 21});
-  EXPECT_GT(label.Width(), windowFontSize.width());
-  EXPECT_GT(label.Height(), windowFontSize.height());
-  const QSize arialSize(label.Width(), label.Height());
+  EXPECT_GT(label.Width(), windowFontWidth);
+  EXPECT_GT(label.Height(), windowFontHeight);
+  const int arialWidth = label.Width();
+  const int arialHeight = label.Height();
 
   label.SetPosition(384, 16);
   label.SetBounds(5, 6, 500, 500);
   EXPECT_EQ(label.Left(), 5);
   EXPECT_EQ(label.Top(), 6);
-  EXPECT_EQ(QSize(label.Width(), label.Height()), arialSize);
+  EXPECT_EQ(label.Width(), arialWidth);
+  EXPECT_EQ(label.Height(), arialHeight);
 
   // "&" is text, and counts in the size.
   label.SetCaption("A&B");
@@ -111,10 +110,10 @@ TEST_F(LabelTest, LabelsAndImagesLieBeneathButtonsAndEditsCreatedBeforeThem) {
   label.SetCaption("Знаете ли вы Кальмирова? Знаете ли вы Кальмирова?");
   TImage image(form);
   image.SetBounds(0, 0, 200, 100);
-  EXPECT_EQ(form.Widget()->childAt(5, 5), button.Widget());
-  EXPECT_EQ(form.Widget()->childAt(5, 45), edit.Widget());
+  EXPECT_EQ(TestInput::ControlAt(form, 5, 5), &button);
+  EXPECT_EQ(TestInput::ControlAt(form, 5, 45), &edit);
   // Among themselves they keep their order: the later image covers the label.
-  EXPECT_EQ(form.Widget()->childAt(150, 5), image.Widget());
+  EXPECT_EQ(TestInput::ControlAt(form, 150, 5), &image);
 }
 
 // A picture whose every pixel tells where it came from.
@@ -131,9 +130,9 @@ Picture Gradient(PictureSize natural, PictureSize stored) {
   return picture;
 }
 
-QRgb PixelOf(const Picture& picture, int x, int y) {
+std::uint32_t PixelOf(const Picture& picture, int x, int y) {
   const std::uint8_t* p = picture.Row(y) + 3 * x;
-  return qRgb(p[0], p[1], p[2]);
+  return TestInput::Rgb(p[0], p[1], p[2]);
 }
 
 class ImageTest : public GuiTest {
@@ -143,10 +142,8 @@ class ImageTest : public GuiTest {
     image_.SetBounds(8, 4, 350, 560);
   }
 
-  QRgb FormPixel(int x, int y) {
-    return form_.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(x, y);
-  }
-  QRgb Background() { return form_.Widget()->palette().color(QPalette::Window).rgb(); }
+  std::uint32_t FormPixel(int x, int y) { return TestInput::Grab(form_).At(x, y); }
+  std::uint32_t Background() { return TestInput::FormBackground(form_); }
 
   TForm form_;
   TImage image_;
@@ -189,9 +186,8 @@ void PrintTo(const FailedLoad& c, std::ostream* out) {
 class LoadFailureTest : public ImageTest, public testing::WithParamInterface<FailedLoad> {
  protected:
   void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::filesystem::path folder_ =
-      std::filesystem::temp_directory_path() /
-      ("gui_tests_" + std::to_string(QCoreApplication::applicationPid()));
+  std::filesystem::path folder_ = std::filesystem::temp_directory_path() /
+                                  ("gui_tests_" + std::to_string(std::random_device{}()));
 };
 
 TEST_P(LoadFailureTest, KeepsPreviousPictureAndPropagatesError) {
@@ -237,18 +233,19 @@ TEST_F(BitBtnTest, GlyphIsCentredAndDisabledLookIsDerived) {
     }
   }
   button.SetGlyph(glyph);
-  const QImage enabled = button.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const TestInput::Snapshot enabled = TestInput::Grab(button);
+  using TestInput::Rgb;
   // Centred: the glyph spans x 16..55 and y 12..51 of the 73 x 65 button.
-  EXPECT_EQ(enabled.pixel(16 + 5, 12 + 5), qRgb(220, 30, 30));
-  EXPECT_EQ(enabled.pixel(16 + 34, 12 + 34), qRgb(220, 30, 30));
-  EXPECT_EQ(enabled.pixel(16 + 19, 12 + 20), qRgb(220, 0, 0));
-  EXPECT_NE(enabled.pixel(16 - 3, 12 + 20), qRgb(220, 30, 30));
-  EXPECT_NE(enabled.pixel(16 + 43, 12 + 20), qRgb(220, 30, 30));
+  EXPECT_EQ(enabled.At(16 + 5, 12 + 5), Rgb(220, 30, 30));
+  EXPECT_EQ(enabled.At(16 + 34, 12 + 34), Rgb(220, 30, 30));
+  EXPECT_EQ(enabled.At(16 + 19, 12 + 20), Rgb(220, 0, 0));
+  EXPECT_NE(enabled.At(16 - 3, 12 + 20), Rgb(220, 30, 30));
+  EXPECT_NE(enabled.At(16 + 43, 12 + 20), Rgb(220, 30, 30));
 
   button.SetEnabled(false);
-  const QImage disabled = button.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_NE(disabled.pixel(16 + 5, 12 + 5), enabled.pixel(16 + 5, 12 + 5));
-  EXPECT_NE(disabled.pixel(16 + 5, 12 + 5), disabled.pixel(16 + 19, 12 + 20));
+  const TestInput::Snapshot disabled = TestInput::Grab(button);
+  EXPECT_NE(disabled.At(16 + 5, 12 + 5), enabled.At(16 + 5, 12 + 5));
+  EXPECT_NE(disabled.At(16 + 5, 12 + 5), disabled.At(16 + 19, 12 + 20));
 }
 
 using ButtonTest = GuiTest;
@@ -256,11 +253,12 @@ using ButtonTest = GuiTest;
 TEST_F(ButtonTest, CursorIsArrowOrHandPointer) {
   TForm form;
   TButton button(form);
-  EXPECT_EQ(button.Widget()->cursor().shape(), Qt::ArrowCursor);
+  using TestInput::Pointer;
+  EXPECT_EQ(TestInput::PointerOver(button), Pointer::Arrow);
   button.SetCursor(TCursor::HandPoint);
-  EXPECT_EQ(button.Widget()->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(TestInput::PointerOver(button), Pointer::Hand);
   button.SetCursor(TCursor::Default);
-  EXPECT_EQ(button.Widget()->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(TestInput::PointerOver(button), Pointer::Arrow);
 }
 
 using TimerTest = GuiTest;
@@ -272,13 +270,13 @@ TEST_F(TimerTest, EachEventRunsHandlerOnceOnlyWhileEnabled) {
   EXPECT_EQ(timer.Interval(), 1000);
   int ticks = 0;
   timer.OnTimer = [&] { ++ticks; };
-  for (int i = 0; i < 3; ++i) timer.DeliverTimerEvent();
+  for (int i = 0; i < 3; ++i) TestInput::DeliverTimerEvent(timer);
   EXPECT_EQ(ticks, 3);
   timer.SetEnabled(false);
-  timer.DeliverTimerEvent();
+  TestInput::DeliverTimerEvent(timer);
   EXPECT_EQ(ticks, 3);
   timer.SetEnabled(true);
-  timer.DeliverTimerEvent();
+  TestInput::DeliverTimerEvent(timer);
   EXPECT_EQ(ticks, 4);
 }
 
@@ -289,13 +287,13 @@ TEST_F(TimerTest, EventLoopDeliversEventsOnlyWhileEnabled) {
   timer.SetInterval(1);
   int ticks = 0;
   timer.OnTimer = [&] { ++ticks; };
-  QTest::qWait(20);
+  TestInput::Wait(20);
   EXPECT_EQ(ticks, 0);
   timer.SetEnabled(true);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return ticks >= 3; }));
   timer.SetEnabled(false);
   const int stopped = ticks;
-  QTest::qWait(20);
+  TestInput::Wait(20);
   EXPECT_EQ(ticks, stopped);
 }
 

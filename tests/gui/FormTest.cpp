@@ -1,7 +1,3 @@
-#include <QAbstractButton>
-#include <QKeyEvent>
-#include <QPushButton>
-
 #include "GuiFixture.h"
 #include "gui/BitBtn.h"
 #include "gui/Button.h"
@@ -45,18 +41,12 @@ class FormTest : public GuiTest {
   OrderedForm other_;
 };
 
-void PressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QTest::keyClick(target, key, modifiers);
-}
+using TestInput::Key;
+using TestInput::PressKey;
 
-QWidget* FocusTarget() {
-  return QApplication::focusWidget();
-}
-
-TEST_F(FormTest, OuterGeometryMapsToClientAreaThroughFrame) {
+TEST_F(FormTest, OuterGeometryReadsBackAndClientAreaIsInsideTheFrame) {
   form_.SetBounds(41, -1, 456, 592);
   ShowAndActivate(form_);
-  EXPECT_EQ(form_.Widget()->geometry(), QRect(45, 22, 448, 565));
   EXPECT_EQ(form_.Left(), 41);
   EXPECT_EQ(form_.Top(), -1);
   EXPECT_EQ(form_.Width(), 456);
@@ -65,9 +55,11 @@ TEST_F(FormTest, OuterGeometryMapsToClientAreaThroughFrame) {
   EXPECT_EQ(form_.ClientHeight(), 565);
 
   // Resized by the user: the outer size follows, controls stay fixed to the top-left.
-  form_.Widget()->resize(200, 100);
+  TestInput::ResizeFromFrame(form_, 208, 127);
   EXPECT_EQ(form_.Width(), 208);
   EXPECT_EQ(form_.Height(), 127);
+  EXPECT_EQ(form_.ClientWidth(), 200);
+  EXPECT_EQ(form_.ClientHeight(), 100);
   EXPECT_EQ(form_.first.Left(), 120);
   EXPECT_EQ(form_.first.Top(), 80);
 }
@@ -83,18 +75,33 @@ TEST_F(FormTest, TabAndBacktabFollowTabOrderAndSkipUnorderedControls) {
   ShowAndActivate(form_);
   const TControl* expected[] = {&form_.edit, &form_.next, &form_.first, &form_.edit};
   for (const TControl* control : expected) {
-    PressKey(FocusTarget(), Qt::Key_Tab);
+    PressKey(form_, Key::Tab);
     EXPECT_EQ(form_.ActiveControl(), control);
   }
-  PressKey(FocusTarget(), Qt::Key_Backtab);
+  PressKey(form_, Key::ShiftTab);
   EXPECT_EQ(form_.ActiveControl(), &form_.first);
-  PressKey(FocusTarget(), Qt::Key_Backtab);
+  PressKey(form_, Key::ShiftTab);
+  EXPECT_EQ(form_.ActiveControl(), &form_.next);
+}
+
+TEST_F(FormTest, TabFromOutsideTheOrderStartsAtAnEndAndSkipsDisabledControls) {
+  ShowAndActivate(form_);
+  TestInput::Click(form_.unordered);
+  PressKey(form_, Key::Tab);
+  EXPECT_EQ(form_.ActiveControl(), &form_.first);
+  TestInput::Click(form_.unordered);
+  PressKey(form_, Key::ShiftTab);
+  EXPECT_EQ(form_.ActiveControl(), &form_.next);
+  form_.edit.SetEnabled(false);
+  PressKey(form_, Key::ShiftTab);
+  EXPECT_EQ(form_.ActiveControl(), &form_.first);
+  PressKey(form_, Key::Tab);
   EXPECT_EQ(form_.ActiveControl(), &form_.next);
 }
 
 TEST_F(FormTest, FocusReturnsToLastControlAfterAnotherFormAndAfterHiding) {
   ShowAndActivate(form_);
-  PressKey(FocusTarget(), Qt::Key_Tab);
+  PressKey(form_, Key::Tab);
   ASSERT_TRUE(form_.edit.Focused());
 
   ShowAndActivate(other_);
@@ -113,10 +120,10 @@ TEST_F(FormTest, FocusReturnsToLastControlAfterAnotherFormAndAfterHiding) {
 
 TEST_F(FormTest, ClickedButtonTakesFocusAndRunsHandler) {
   ShowAndActivate(form_);
-  QTest::mouseClick(form_.unordered.Widget(), Qt::LeftButton);
+  TestInput::Click(form_.unordered);
   EXPECT_TRUE(form_.unordered.Focused());
   EXPECT_EQ(form_.unorderedClicks, 1);
-  QTest::mouseClick(form_.next.Widget(), Qt::LeftButton);
+  TestInput::Click(form_.next);
   EXPECT_TRUE(form_.next.Focused());
   EXPECT_EQ(form_.nextClicks, 1);
 }
@@ -125,13 +132,13 @@ TEST_F(FormTest, DisabledButtonIgnoresClicks) {
   ShowAndActivate(form_);
   form_.unordered.SetEnabled(false);
   form_.next.SetEnabled(false);
-  QTest::mouseClick(form_.unordered.Widget(), Qt::LeftButton);
-  QTest::mouseClick(form_.next.Widget(), Qt::LeftButton);
+  TestInput::Click(form_.unordered);
+  TestInput::Click(form_.next);
   EXPECT_EQ(form_.unorderedClicks, 0);
   EXPECT_EQ(form_.nextClicks, 0);
   EXPECT_TRUE(form_.first.Focused());
   form_.unordered.SetEnabled(true);
-  QTest::mouseClick(form_.unordered.Widget(), Qt::LeftButton);
+  TestInput::Click(form_.unordered);
   EXPECT_EQ(form_.unorderedClicks, 1);
 }
 
@@ -142,9 +149,9 @@ TEST_F(FormTest, EnterAndEscTriggerNothing) {
        {static_cast<TControl*>(&form_.first), static_cast<TControl*>(&form_.edit),
         static_cast<TControl*>(&form_.next)}) {
     focused->SetFocus();
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-      SCOPED_TRACE(testing::Message() << "key " << key);
-      PressKey(focused->Widget(), key);
+    for (Key key : {Key::Return, Key::KeypadEnter, Key::Escape}) {
+      SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(key));
+      PressKey(form_, key);
     }
   }
   EXPECT_EQ(form_.firstClicks, 0);
@@ -161,18 +168,18 @@ TEST_F(FormTest, AmpersandInCaptionIsNoAccelerator) {
   ShowAndActivate(form_);
   EXPECT_EQ(form_.first.Caption(), "A&B");
   EXPECT_EQ(form_.unordered.Caption(), "Да&лее");
-  PressKey(FocusTarget(), Qt::Key_B, Qt::AltModifier);
+  TestInput::PressAltLetter(form_, 'B');
   // A mnemonic would press the button at once and click it a moment later.
-  EXPECT_FALSE(static_cast<QAbstractButton*>(form_.first.Widget())->isDown());
+  EXPECT_FALSE(TestInput::IsPressed(form_.first));
   EXPECT_EQ(form_.firstClicks, 0);
 }
 
 TEST_F(FormTest, ShowOnVisibleFormBringsItToTheFront) {
   ShowAndActivate(form_);
   ShowAndActivate(other_);
-  ASSERT_EQ(QApplication::activeWindow(), other_.Widget());
+  ASSERT_EQ(TestInput::ActiveForm(), &other_);
   form_.Show();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(form_.Widget()));
+  EXPECT_TRUE(TestInput::WaitUntilActive(form_));
   EXPECT_TRUE(other_.Visible());
 }
 
@@ -186,7 +193,7 @@ TEST_F(FormTest, CloseRunsHandlerThenHidesAndKeepsContents) {
   EXPECT_EQ(form_.edit.Text(), "Иванов");
 
   ShowAndActivate(form_);
-  form_.Widget()->close();  // the title bar's close control
+  TestInput::CloseFromTitleBar(form_);
   EXPECT_EQ(form_.closes, 2);
   EXPECT_TRUE(form_.visibleInCloseHandler);
   EXPECT_FALSE(form_.Visible());
@@ -195,31 +202,21 @@ TEST_F(FormTest, CloseRunsHandlerThenHidesAndKeepsContents) {
 TEST_F(FormTest, TitleBarCloseWhoseHandlerFailsIsReportedAndLeavesFormOpen) {
   ShowAndActivate(form_);
   form_.OnClose = [] { throw std::runtime_error("close failed"); };
-  form_.Widget()->close();
+  TestInput::CloseFromTitleBar(form_);
   EXPECT_TRUE(form_.Visible());
   ASSERT_EQ(reports_.size(), 1u);
   EXPECT_EQ(reports_[0].text, "close failed.");
 }
 
-// QTest::keyClicks cannot type Cyrillic on this Qt, so each key event carries its text.
-void TypeText(QWidget* target, const QString& text) {
-  for (const QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(target, &release);
-  }
-}
-
 TEST_F(FormTest, EditTakesTypedCyrillicAsUtf8WithoutLengthLimit) {
   ShowAndActivate(form_);
   form_.edit.SetFocus();
-  TypeText(form_.edit.Widget(), QString::fromUtf8("Пётр 2"));
+  TestInput::TypeText(form_.edit, "Пётр 2");
   EXPECT_EQ(form_.edit.Text(), "Пётр 2");
 
   const std::string longText(40000, 'x');
   form_.edit.SetText(longText);
-  TypeText(form_.edit.Widget(), QStringLiteral("y"));
+  TestInput::TypeText(form_.edit, "y");
   EXPECT_EQ(form_.edit.Text(), longText + "y");
 }
 

@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTest>
-#include <QWidget>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gui/Application.h"
 #include "gui/Form.h"
+#include "gui/testing/TestInput.h"
 
 struct Report {
   std::string caption;
@@ -26,10 +24,7 @@ class GuiTest : public testing::Test {
     });
   }
 
-  static void ShowAndActivate(TForm& form) {
-    form.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
-  }
+  static void ShowAndActivate(TForm& form) { ASSERT_TRUE(TestInput::ShowAndActivate(form)); }
 
   int argc_ = 1;
   char name_[10] = "gui_tests";

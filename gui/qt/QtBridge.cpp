@@ -1,19 +1,17 @@
-#include "gui/QtBridge.h"
+#include "gui/qt/QtBridge.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QImage>
 #include <QPalette>
 #include <QPushButton>
-#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <QtGlobal>
-#include <cstring>
-#include <exception>
 
-#include "gui/Application.h"
+#include "gui/Boundary.h"
+#include "gui/PictureRows.h"
 #include "pictures/Picture.h"
 
 QString ToQString(const std::string& text) {
@@ -108,25 +106,9 @@ QImage MakeQImage(const Picture& picture) {
   if (picture.Empty()) return QImage();
   const PictureSize size = picture.Stored();
   QImage image(size.Width, size.Height, QImage::Format_RGB888);
-  for (int y = 0; y < size.Height; ++y) {
-    std::memcpy(image.scanLine(y), picture.Row(y), static_cast<std::size_t>(size.Width) * 3);
-  }
+  WritePictureRows(picture, PixelLayout::Rgb24, image.bits(),
+                   static_cast<std::size_t>(image.bytesPerLine()));
   return image;
-}
-
-void RunAtBoundary(const std::function<void()>& handler) {
-  if (!handler) return;
-  if (Application != nullptr) {
-    Application->RunHandler(handler);
-    return;
-  }
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    qWarning("Unhandled error: %s", error.what());
-  } catch (...) {
-    qWarning("Unhandled error");
-  }
 }
 
 QPushButton* MakePushButton(QWidget& parent, const std::function<void()>& onClick) {
@@ -140,4 +122,13 @@ QPushButton* MakePushButton(QWidget& parent, const std::function<void()>& onClic
     RunAtBoundary(handler);
   });
   return button;
+}
+
+TControl* ControlOf(const TForm& form, const QWidget* widget) {
+  for (; widget != nullptr && widget != WindowOf(form); widget = widget->parentWidget()) {
+    for (TControl* control : form.Controls()) {
+      if (WidgetOf(*control) == widget) return control;
+    }
+  }
+  return nullptr;
 }

@@ -1,0 +1,44 @@
+#include "gui/PictureRows.h"
+
+#include <cstring>
+
+#include "pictures/Picture.h"
+
+int BytesPerPixel(PixelLayout layout) {
+  return layout == PixelLayout::Bgra32 ? 4 : 3;
+}
+
+std::size_t RowStride(int width, PixelLayout layout, std::size_t alignment) {
+  const std::size_t bytes = static_cast<std::size_t>(width) * BytesPerPixel(layout);
+  return (bytes + alignment - 1) / alignment * alignment;
+}
+
+void WritePictureRows(const Picture& picture, PixelLayout layout, std::uint8_t* destination,
+                      std::size_t stride) {
+  const PictureSize size = picture.Stored();
+  const auto width = static_cast<std::size_t>(size.Width);
+  for (int y = 0; y < size.Height; ++y) {
+    const std::uint8_t* from = picture.Row(y);
+    std::uint8_t* to = destination + static_cast<std::size_t>(y) * stride;
+    switch (layout) {
+      case PixelLayout::Rgb24:
+        std::memcpy(to, from, width * 3);
+        break;
+      case PixelLayout::Bgr24:
+        for (std::size_t x = 0; x < width; ++x, from += 3, to += 3) {
+          to[0] = from[2];
+          to[1] = from[1];
+          to[2] = from[0];
+        }
+        break;
+      case PixelLayout::Bgra32:
+        for (std::size_t x = 0; x < width; ++x, from += 3, to += 4) {
+          to[0] = from[2];
+          to[1] = from[1];
+          to[2] = from[0];
+          to[3] = 255;
+        }
+        break;
+    }
+  }
+}

@@ -1,0 +1,131 @@
+#include "gui/Form.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QIcon>
+#include <QImage>
+#include <QPalette>
+#include <QPixmap>
+#include <QWidget>
+#include <algorithm>
+
+#include "gui/Boundary.h"
+#include "gui/Control.h"
+#include "gui/qt/QtBridge.h"
+
+namespace {
+
+// The sizeable frame at 96 dpi: a 4-pixel border on every side and a 19-pixel caption above the
+// client area. The outer rectangle is what the windows are designed in; Qt places the client area.
+constexpr int kBorder = 4;
+constexpr int kCaption = 19;
+constexpr int kFrameLeft = kBorder;
+constexpr int kFrameTop = kBorder + kCaption;
+constexpr int kFrameWidth = 2 * kBorder;
+constexpr int kFrameHeight = 2 * kBorder + kCaption;
+
+}  // namespace
+
+bool FormWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && onActivate) onActivate();
+  return QWidget::event(event);
+}
+
+// The title bar's close control does what Close does; the form hides itself, or not at all
+// when its close handler fails.
+void FormWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  RunAtBoundary(onCloseRequest);
+}
+
+bool FormWindow::focusNextPrevChild(bool next) {
+  return onTab && onTab(next);
+}
+
+TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
+  FormWindow& window = impl_->window;
+  window.setAttribute(Qt::WA_QuitOnClose, false);
+  window.setAutoFillBackground(true);
+  QPalette palette = window.palette();
+  palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+  window.setPalette(palette);
+  window.onActivate = [this] {
+    if (TControl* target = FocusOnActivation()) {
+      WidgetOf(*target)->setFocus(Qt::ActiveWindowFocusReason);
+    }
+  };
+  window.onCloseRequest = [this] { Close(); };
+  window.onTab = [this](bool forward) {
+    TControl* target = NextInTabOrder(ActiveControl(), forward);
+    if (target == nullptr) return false;
+    WidgetOf(*target)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  };
+  SetFont(TFont{});
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+  impl_->window.setGeometry(left + kFrameLeft, top + kFrameTop, std::max(0, width - kFrameWidth),
+                            std::max(0, height - kFrameHeight));
+}
+
+int TForm::Left() const {
+  return impl_->window.geometry().x() - kFrameLeft;
+}
+int TForm::Top() const {
+  return impl_->window.geometry().y() - kFrameTop;
+}
+int TForm::Width() const {
+  return impl_->window.geometry().width() + kFrameWidth;
+}
+int TForm::Height() const {
+  return impl_->window.geometry().height() + kFrameHeight;
+}
+int TForm::ClientWidth() const {
+  return impl_->window.geometry().width();
+}
+int TForm::ClientHeight() const {
+  return impl_->window.geometry().height();
+}
+
+void TForm::ShowCaption() {
+  // "[*]" is Qt's modified-marker placeholder; doubled, it shows as written. Qt puts the
+  // program's name in a title left empty, so an empty caption is shown as a blank one.
+  const QString title = caption_.empty() ? QStringLiteral(" ") : ToQString(caption_);
+  impl_->window.setWindowTitle(
+      QString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+}
+
+void TForm::SetFont(const TFont& font) {
+  impl_->window.setFont(MakeQFont(font));
+  ApplyFontColor(impl_->window, font.Color);
+}
+
+void TForm::SetIcon(const Picture& icon) {
+  impl_->window.setWindowIcon(QIcon(QPixmap::fromImage(MakeQImage(icon))));
+}
+
+void TForm::Show() {
+  QWidget& window = impl_->window;
+  if (window.isMinimized()) {
+    window.showNormal();
+  } else if (!window.isVisible()) {
+    window.show();
+  }
+  window.raise();
+  window.activateWindow();
+}
+
+void TForm::Hide() {
+  impl_->window.hide();
+}
+
+bool TForm::Visible() const {
+  return impl_->window.isVisible();
+}
+
+TControl* TForm::ActiveControl() const {
+  return ControlOf(*this, impl_->window.focusWidget());
+}

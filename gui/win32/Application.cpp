@@ -1,0 +1,118 @@
+#include "gui/Application.h"
+
+#include <algorithm>
+
+#include "gui/Form.h"
+#include "gui/win32/FormWindow.h"
+#include "gui/win32/Win32Application.h"
+#include "gui/win32/Win32Bridge.h"
+
+namespace {
+
+// The report boxes on screen, innermost last; each is caught as it comes up.
+std::vector<HWND> openReports;
+bool catchingReports = false;
+
+LRESULT CALLBACK CatchReportWindow(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && catchingReports) {
+    auto* window = reinterpret_cast<HWND>(wParam);
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (std::wstring_view(name) == L"#32770" &&
+        std::find(openReports.begin(), openReports.end(), window) == openReports.end()) {
+      openReports.push_back(window);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+struct TApplication::Impl {
+  bool terminated = false;
+  int loopDepth = 0;
+};
+
+TApplication::TApplication(int&, char**) : impl_(std::make_unique<Impl>()) {
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  mainForm_ = nullptr;
+  while (!forms_.empty()) forms_.pop_back();
+  if (Application == this) Application = nullptr;
+}
+
+// Window classes are registered with the first form; nothing else to set up.
+void TApplication::Initialize() {}
+
+void TApplication::Run() {
+  if (mainForm_ == nullptr || impl_->terminated) return;
+  mainForm_->Show();
+  if (impl_->terminated) return;
+  ++impl_->loopDepth;
+  MSG message;
+  while (!impl_->terminated && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (PreTranslateFormMessage(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  --impl_->loopDepth;
+}
+
+void TApplication::Terminate() {
+  impl_->terminated = true;
+  // The program ends at once, also from under an error report's box.
+  for (HWND box : openReports) PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  // Only a running loop is told: a quit left queued would end the next one at once.
+  if (impl_->loopDepth > 0) PostQuitMessage(0);
+}
+
+std::string TApplication::ProgramFilePath() const {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      return Narrow(path);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+void TApplication::ShowReportBox(const std::string& caption, const std::string& text) {
+  if (impl_->terminated) return;
+  // Owned by the active form, so that it stands over the window whose action failed; the other
+  // forms are disabled while it is up, as the box disables its owner.
+  HWND owner = nullptr;
+  if (FormWindow* active = FormWindow::Containing(GetActiveWindow());
+      active != nullptr && IsWindowVisible(active->Handle())) {
+    owner = active->Handle();
+  } else if (mainForm_ != nullptr && mainForm_->Visible()) {
+    owner = NativeWindowOf(*mainForm_);
+  }
+  std::vector<HWND> disabled;
+  for (const auto& form : forms_) {
+    HWND window = NativeWindowOf(*form);
+    if (window != owner && IsWindowVisible(window) && IsWindowEnabled(window)) {
+      EnableWindow(window, FALSE);
+      disabled.push_back(window);
+    }
+  }
+  const std::size_t outer = openReports.size();
+  const bool wasCatching = catchingReports;
+  catchingReports = true;
+  HHOOK hook = SetWindowsHookExW(WH_CBT, &CatchReportWindow, nullptr, GetCurrentThreadId());
+  const std::wstring wideText = Widen(text);
+  const std::wstring wideCaption = Widen(caption);
+  MessageBoxW(owner, wideText.c_str(), wideCaption.c_str(),
+              MB_OK | MB_ICONERROR | (owner == nullptr ? MB_TASKMODAL : 0));
+  if (hook != nullptr) UnhookWindowsHookEx(hook);
+  catchingReports = wasCatching;
+  openReports.resize(std::min(outer, openReports.size()));
+  for (HWND window : disabled) EnableWindow(window, TRUE);
+}
+
+std::vector<HWND> OpenReportWindows() {
+  return openReports;
+}

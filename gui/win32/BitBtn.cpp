@@ -1,0 +1,53 @@
+#include "gui/BitBtn.h"
+
+#include "gui/win32/Win32Application.h"
+#include "pictures/Picture.h"
+
+namespace {
+
+// Owner-drawn: the frame of a push button and the one glyph, centred, faded when disabled.
+struct GlyphButtonSite : TControl::Impl {
+  DeviceBitmap glyph;
+  DeviceBitmap disabledGlyph;
+
+  void Draw(const DRAWITEMSTRUCT& item) const {
+    HDC dc = item.hDC;
+    RECT frame = item.rcItem;
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+    DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    const DeviceBitmap& shown = disabled ? disabledGlyph : glyph;
+    if (!shown.Empty()) {
+      const int width = static_cast<int>(item.rcItem.right - item.rcItem.left);
+      const int height = static_cast<int>(item.rcItem.bottom - item.rcItem.top);
+      const int shift = pressed ? 1 : 0;
+      shown.Draw(dc, (width - shown.width) / 2 + shift, (height - shown.height) / 2 + shift,
+                 shown.width, shown.height);
+    }
+    if ((item.itemState & ODS_FOCUS) != 0) {
+      RECT focus = item.rcItem;
+      InflateRect(&focus, -4, -4);
+      DrawFocusRect(dc, &focus);
+    }
+  }
+};
+
+std::unique_ptr<TControl::Impl> MakeGlyphButton(TForm& owner,
+                                                const std::function<void()>& onClick) {
+  auto site = std::make_unique<GlyphButtonSite>();
+  MakeButtonWindow(owner, *site, BS_OWNERDRAW, onClick);
+  GlyphButtonSite* drawn = site.get();
+  site->drawItem = [drawn](const DRAWITEMSTRUCT& item) { drawn->Draw(item); };
+  return site;
+}
+
+}  // namespace
+
+TBitBtn::TBitBtn(TForm& owner) : TControl(owner, MakeGlyphButton(owner, OnClick)) {}
+
+void TBitBtn::SetGlyph(const Picture& glyph) {
+  auto& site = static_cast<GlyphButtonSite&>(Backend());
+  site.glyph = DeviceBitmap(glyph);
+  site.disabledGlyph = DeviceBitmap(DisabledLook(glyph));
+  InvalidateRect(site.window, nullptr, TRUE);
+}

@@ -1,0 +1,284 @@
+#include "gui/win32/FormWindow.h"
+
+#include <algorithm>
+
+#include "gui/Boundary.h"
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"IqtestForm";
+// Child identifiers start above the dialog manager's IDOK and IDCANCEL.
+constexpr int kFirstChildId = 100;
+
+ATOM FormClass(WNDPROC procedure) {
+  static const ATOM atom = [procedure] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    windowClass.lpszClassName = kFormClass;
+    return RegisterClassExW(&windowClass);
+  }();
+  return atom;
+}
+
+bool Intersects(const RECT& a, const RECT& b) {
+  RECT both;
+  return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+bool PointIn(const RECT& r, POINT p) {
+  return PtInRect(&r, p) != FALSE;
+}
+
+}  // namespace
+
+FormWindow::FormWindow(TForm& owner) : form(owner) {
+  FormClass(&FormWindow::Procedure);
+  window_ = CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), this);
+}
+
+FormWindow::~FormWindow() {
+  if (window_ != nullptr) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+}
+
+FormWindow* FormWindow::FromHandle(HWND window) {
+  if (window == nullptr) return nullptr;
+  // Another process's windows may be of a class with our name; their data is not ours to read.
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId()) return nullptr;
+  if (GetClassLongPtrW(window, GCW_ATOM) != FormClass(&FormWindow::Procedure)) return nullptr;
+  return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+FormWindow* FormWindow::Containing(HWND window) {
+  if (window == nullptr) return nullptr;
+  return FromHandle(GetAncestor(window, GA_ROOT));
+}
+
+void FormWindow::Add(ControlSite* site) {
+  sites_.push_back(site);
+}
+
+void FormWindow::Remove(ControlSite* site) {
+  std::erase(sites_, site);
+  if (lastFocused_ == site) lastFocused_ = nullptr;
+}
+
+ControlSite* FormWindow::SiteOf(HWND child) const {
+  if (child == nullptr) return nullptr;
+  for (ControlSite* site : sites_) {
+    if (site->window != nullptr && (site->window == child || IsChild(site->window, child))) {
+      return site;
+    }
+  }
+  return nullptr;
+}
+
+HWND FormWindow::CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle) {
+  const auto id = static_cast<INT_PTR>(kFirstChildId + sites_.size());
+  HWND child =
+      CreateWindowExW(extendedStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                      window_, reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(font_)), FALSE);
+  return child;
+}
+
+void FormWindow::SetFont(const TFont& font) {
+  font_ = font;
+  for (ControlSite* site : sites_) {
+    if (!site->font) ApplyFont(*site);
+  }
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void FormWindow::ApplyFont(ControlSite& site) {
+  if (site.window != nullptr) {
+    SendMessageW(site.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(FontOf(site))), TRUE);
+  }
+  if (site.fontChanged) site.fontChanged();
+}
+
+void FormWindow::Invalidate(const RECT& area) {
+  InvalidateRect(window_, &area, TRUE);
+}
+
+void FormWindow::PaintSites(HDC dc, const RECT& area) {
+  for (ControlSite* site : sites_) {
+    const RECT clip = site->PaintArea();
+    if (!site->Painted() || !site->visible || !site->paint || !Intersects(clip, area)) continue;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+    site->paint(dc);
+    RestoreDC(dc, saved);
+  }
+}
+
+ControlSite* FormWindow::FocusedSite() const {
+  return SiteOf(GetFocus());
+}
+
+void FormWindow::MoveFocus(bool forward) {
+  ControlSite* focused = FocusedSite();
+  TControl* target = form.NextInTabOrder(focused != nullptr ? focused->control : nullptr, forward);
+  if (target == nullptr) return;
+  HWND window = target->Backend().window;
+  SetFocus(window);
+  // As a dialog does: an edit reached by Tab has its text selected.
+  if (SendMessageW(window, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+    SendMessageW(window, EM_SETSEL, 0, -1);
+  }
+}
+
+void FormWindow::RestoreFocus() {
+  TControl* target = form.FocusOnActivation();
+  HWND window = target != nullptr ? target->Backend().window : nullptr;
+  SetFocus(window != nullptr ? window : window_);
+}
+
+LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    auto* self = static_cast<FormWindow*>(create->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  return self->Handle(message, wParam, lParam);
+}
+
+LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window_, &paint);
+      PaintSites(dc, paint.rcPaint);
+      EndPaint(window_, &paint);
+      return 0;
+    }
+    case WM_PRINTCLIENT: {
+      auto* dc = reinterpret_cast<HDC>(wParam);
+      RECT client;
+      GetClientRect(window_, &client);
+      FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+      PaintSites(dc, client);
+      return 0;
+    }
+    case WM_COMMAND: {
+      auto* child = reinterpret_cast<HWND>(lParam);
+      ControlSite* site = SiteOf(child);
+      if (site == nullptr) return 0;  // no menu, no IDOK or IDCANCEL of a dialog manager
+      switch (HIWORD(wParam)) {
+        case BN_CLICKED:
+          RunAtBoundary(site->click);
+          break;
+        case BN_SETFOCUS:
+        case EN_SETFOCUS:
+          lastFocused_ = site;
+          break;
+        default:
+          break;
+      }
+      return 0;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      ControlSite* site = SiteOf(item->hwndItem);
+      if (site != nullptr && site->drawItem) site->drawItem(*item);
+      return TRUE;
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+      const LRESULT brush = DefWindowProcW(window_, message, wParam, lParam);
+      ControlSite* site = SiteOf(reinterpret_cast<HWND>(lParam));
+      if (site != nullptr)
+        SetTextColor(reinterpret_cast<HDC>(wParam), ColorOf(FontOf(*site).Color));
+      return brush;
+    }
+    case WM_SETCURSOR: {
+      if (LOWORD(lParam) != HTCLIENT) break;
+      auto* under = reinterpret_cast<HWND>(wParam);
+      const ControlSite* site = nullptr;
+      if (under == window_) {
+        POINT at;
+        GetCursorPos(&at);
+        ScreenToClient(window_, &at);
+        for (const ControlSite* painted : sites_) {
+          if (painted->Painted() && painted->visible && PointIn(painted->bounds, at)) {
+            site = painted;
+          }
+        }
+      } else {
+        site = SiteOf(under);
+      }
+      if (site != nullptr && site->cursor == TCursor::HandPoint) {
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));  // IDC_HAND
+        return TRUE;
+      }
+      break;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        if (ControlSite* focused = FocusedSite()) lastFocused_ = focused;
+      } else if (HIWORD(wParam) == 0) {
+        RestoreFocus();
+      }
+      return 0;
+    case WM_SETFOCUS:
+      RestoreFocus();
+      return 0;
+    case WM_CLOSE:
+      // The title bar's close control does what Close does; the window is hidden, never
+      // destroyed, and stays when the close handler fails.
+      RunAtBoundary([this] { form.Close(); });
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+bool PreTranslateFormMessage(const MSG& message) {
+  if (message.message != WM_KEYDOWN && message.message != WM_CHAR && message.message != WM_KEYUP) {
+    return false;
+  }
+  FormWindow* form = FormWindow::Containing(message.hwnd);
+  if (form == nullptr) return false;
+  const auto key = static_cast<UINT>(message.wParam);
+  if (message.message == WM_CHAR) {
+    // The characters of Tab, Enter and Esc reach no control.
+    return key == L'\t' || key == L'\r' || key == L'\n' || key == 0x1B;
+  }
+  if (key == VK_RETURN || key == VK_ESCAPE) return true;
+  if (key == VK_TAB) {
+    const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+    if (control || alt) return false;
+    if (message.message == WM_KEYDOWN) form->MoveFocus((GetKeyState(VK_SHIFT) & 0x8000) == 0);
+    return true;
+  }
+  return false;
+}
+
+void PumpMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // Left for the event loop that waits for it.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    if (PreTranslateFormMessage(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}

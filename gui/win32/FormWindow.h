@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/Control.h"
+#include "gui/Form.h"
+#include "gui/Graphics.h"
+#include "gui/win32/Win32Bridge.h"
+
+// One control as its form sees it: a child window of its own (buttons, edits) or a rectangle the
+// form paints (labels, image boxes).
+struct TControl::Impl {
+  Impl() = default;
+  virtual ~Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  TControl* control = nullptr;
+  HWND window = nullptr;
+  RECT bounds{};
+  bool visible = true;
+  bool enabled = true;
+  int tabOrder = -1;
+  std::optional<TFont> font;
+  TCursor cursor = TCursor::Default;
+  // Painted controls draw themselves here, clipped to their bounds, in creation order.
+  std::function<void(HDC)> paint;
+  // A click of a child window, as BN_CLICKED reports it.
+  std::function<void()> click;
+  std::function<void(const DRAWITEMSTRUCT&)> drawItem;
+  // After the font that applies changed.
+  std::function<void()> fontChanged;
+
+  // Pixels a painted control may draw beyond its bounds on either side: the installed faces'
+  // antialiased glyphs reach past their advance widths.
+  int overhang = 0;
+
+  bool Painted() const { return window == nullptr; }
+  RECT PaintArea() const {
+    return {bounds.left - overhang, bounds.top, bounds.right + overhang, bounds.bottom};
+  }
+};
+
+using ControlSite = TControl::Impl;
+
+// The top-level window of a form: its window class, frame and message handling.
+class FormWindow {
+ public:
+  explicit FormWindow(TForm& form);
+  ~FormWindow();
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  HWND Handle() const { return window_; }
+  static FormWindow* FromHandle(HWND window);
+  // The form a window belongs to, itself or through its parents.
+  static FormWindow* Containing(HWND window);
+
+  void Add(ControlSite* site);
+  void Remove(ControlSite* site);
+  const std::vector<ControlSite*>& Sites() const { return sites_; }
+  ControlSite* SiteOf(HWND child) const;
+
+  // Makes the child window of a control, with the font that applies to it.
+  HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle);
+
+  void SetFont(const TFont& font);
+  const TFont& Font() const { return font_; }
+  const TFont& FontOf(const ControlSite& site) const { return site.font ? *site.font : font_; }
+  void ApplyFont(ControlSite& site);
+
+  void Invalidate(const RECT& area);
+  void PaintSites(HDC dc, const RECT& area);
+
+  // Tab and Shift+Tab, from the control that has the focus.
+  void MoveFocus(bool forward);
+  void RestoreFocus();
+  ControlSite* FocusedSite() const;
+  ControlSite* LastFocused() const { return lastFocused_; }
+  void Remember(ControlSite* site) { lastFocused_ = site; }
+
+  TForm& form;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  HWND window_ = nullptr;
+  TFont font_;
+  std::vector<ControlSite*> sites_;
+  ControlSite* lastFocused_ = nullptr;
+};
+
+struct TForm::Impl {
+  explicit Impl(TForm& form) : window(form) {}
+  FormWindow window;
+};
+
+inline FormWindow& WindowOf(const TForm& form) {
+  return form.Backend().window;
+}
+inline HWND NativeWindowOf(const TForm& form) {
+  return form.Backend().window.Handle();
+}
+inline ControlSite& SiteOf(const TControl& control) {
+  return control.Backend();
+}

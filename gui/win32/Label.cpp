@@ -1,0 +1,62 @@
+#include "gui/Label.h"
+
+#include <algorithm>
+
+#include "gui/CaptionText.h"
+#include "gui/win32/Win32Application.h"
+
+namespace {
+
+// No prefix: "&" is text, never an accelerator.
+constexpr UINT kTextFlags = DT_LEFT | DT_TOP | DT_NOPREFIX | DT_EXPANDTABS;
+
+// Painted by the form, beneath its buttons and edits.
+struct LabelSite : TControl::Impl {
+  explicit LabelSite(FormWindow& form) : form(form) {}
+  FormWindow& form;
+  std::wstring text;
+
+  void Paint(HDC dc) const {
+    const TFont& font = form.FontOf(*this);
+    HGDIOBJ old = SelectObject(dc, FontFor(font));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, enabled ? ColorOf(font.Color) : GetSysColor(COLOR_GRAYTEXT));
+    RECT area = bounds;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, kTextFlags);
+    SelectObject(dc, old);
+  }
+
+  void Fit(const std::wstring& measured) {
+    HDC dc = GetDC(form.Handle());
+    HGDIOBJ old = SelectObject(dc, FontFor(form.FontOf(*this)));
+    RECT size{0, 0, 0, 0};
+    DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &size,
+              kTextFlags | DT_CALCRECT);
+    SelectObject(dc, old);
+    ReleaseDC(form.Handle(), dc);
+    form.Invalidate(PaintArea());
+    bounds.right = bounds.left + size.right;
+    bounds.bottom = bounds.top + size.bottom;
+    overhang = std::max(2, static_cast<int>(size.bottom) / 4);
+    form.Invalidate(PaintArea());
+  }
+};
+
+std::unique_ptr<TControl::Impl> MakeLabel(TForm& owner) {
+  auto site = std::make_unique<LabelSite>(WindowOf(owner));
+  const LabelSite* painted = site.get();
+  site->paint = [painted](HDC dc) { painted->Paint(dc); };
+  return site;
+}
+
+}  // namespace
+
+TLabel::TLabel(TForm& owner) : TControl(owner, MakeLabel(owner)) {
+  AdjustBounds();
+}
+
+void TLabel::AdjustBounds() {
+  auto& site = static_cast<LabelSite&>(Backend());
+  site.text = Widen(caption_);
+  site.Fit(Widen(LabelMeasuredText(caption_)));
+}

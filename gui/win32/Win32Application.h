@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "gui/win32/FormWindow.h"
+
+// A BUTTON child window of the form that is never a default button; a click runs the handler as
+// it stands at that moment, through the event boundary.
+void MakeButtonWindow(TForm& owner, ControlSite& site, DWORD style,
+                      const std::function<void()>& onClick);
+
+TForm* FormOfWindow(HWND window);
+// The error report boxes on screen, innermost last.
+std::vector<HWND> OpenReportWindows();

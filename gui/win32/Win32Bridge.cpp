@@ -1,0 +1,157 @@
+#include "gui/win32/Win32Bridge.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "gui/PictureRows.h"
+#include "pictures/Picture.h"
+
+std::wstring Widen(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+  return wide;
+}
+
+std::string Narrow(std::wstring_view utf16) {
+  if (utf16.empty()) return {};
+  const int size = static_cast<int>(utf16.size());
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, narrow.data(), length, nullptr, nullptr);
+  return narrow;
+}
+
+std::string WindowTextOf(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(std::max(0, copied)));
+  return Narrow(text);
+}
+
+void SetWindowTextOf(HWND window, const std::string& text) {
+  SetWindowTextW(window, Widen(text).c_str());
+}
+
+namespace {
+
+HFONT CreateDesignedFont(const TFont& font, int width) {
+  return CreateFontW(-std::max(1, font.Height), width, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL,
+                     font.Italic ? TRUE : FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                     Widen(font.Name).c_str());
+}
+
+}  // namespace
+
+HFONT FontFor(const TFont& font) {
+  using Key = std::tuple<std::string, int, bool, bool, int>;
+  static std::map<Key, HFONT> fonts;
+  const Key key{font.Name, font.Height, font.Bold, font.Italic, font.Stretch};
+  if (const auto found = fonts.find(key); found != fonts.end()) return found->second;
+
+  HFONT made = CreateDesignedFont(font, 0);
+  if (font.Stretch != 100 && made != nullptr) {
+    // Condensed by narrowing the face's own average width.
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, made);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    const int width =
+        std::max(1, static_cast<int>((metrics.tmAveCharWidth * font.Stretch + 50) / 100));
+    DeleteObject(made);
+    made = CreateDesignedFont(font, width);
+  }
+  fonts.emplace(key, made);
+  return made;
+}
+
+COLORREF ColorOf(TColor color) {
+  return color == TColor::Red ? RGB(255, 0, 0) : GetSysColor(COLOR_WINDOWTEXT);
+}
+
+DeviceBitmap::DeviceBitmap(const Picture& picture) {
+  if (picture.Empty()) return;
+  const PictureSize size = picture.Stored();
+  width = size.Width;
+  height = size.Height;
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  const std::size_t stride = RowStride(width, PixelLayout::Bgr24, 4);
+  bits.assign(stride * static_cast<std::size_t>(height), 0);
+  WritePictureRows(picture, PixelLayout::Bgr24, bits.data(), stride);
+}
+
+void DeviceBitmap::Draw(HDC dc, int x, int y, int maxWidth, int maxHeight) const {
+  if (Empty() || maxWidth <= 0 || maxHeight <= 0) return;
+  const int w = std::min(width, maxWidth);
+  const int h = std::min(height, maxHeight);
+  // Top-down DIB: the source's origin is its top-left, start scan line 0 is the top row.
+  SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
+                    static_cast<UINT>(height), bits.data(), &info, DIB_RGB_COLORS);
+}
+
+Picture DisabledLook(const Picture& glyph) {
+  Picture faded(glyph.Natural(), glyph.Stored());
+  const PictureSize size = glyph.Stored();
+  for (int y = 0; y < size.Height; ++y) {
+    const std::uint8_t* from = glyph.Row(y);
+    std::uint8_t* to = faded.Row(y);
+    for (int x = 0; x < size.Width; ++x) {
+      const int luma = (299 * from[3 * x] + 587 * from[3 * x + 1] + 114 * from[3 * x + 2]) / 1000;
+      const auto grey = static_cast<std::uint8_t>(128 + luma / 2);
+      to[3 * x] = to[3 * x + 1] = to[3 * x + 2] = grey;
+    }
+  }
+  return faded;
+}
+
+HICON IconFor(const Picture& picture) {
+  static std::map<const Picture*, HICON> icons;
+  if (const auto found = icons.find(&picture); found != icons.end()) return found->second;
+  HICON icon = nullptr;
+  if (!picture.Empty()) {
+    const PictureSize size = picture.Stored();
+    BITMAPV5HEADER header{};
+    header.bV5Size = sizeof(header);
+    header.bV5Width = size.Width;
+    header.bV5Height = -size.Height;
+    header.bV5Planes = 1;
+    header.bV5BitCount = 32;
+    header.bV5Compression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = GetDC(nullptr);
+    HBITMAP color = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
+                                     &bits, nullptr, 0);
+    ReleaseDC(nullptr, dc);
+    if (color != nullptr && bits != nullptr) {
+      WritePictureRows(picture, PixelLayout::Bgra32, static_cast<std::uint8_t*>(bits),
+                       RowStride(size.Width, PixelLayout::Bgra32, 4));
+      // An all-zero mask: every pixel opaque.
+      const std::vector<std::uint8_t> maskBits(
+          static_cast<std::size_t>((size.Width + 15) / 16 * 2) * size.Height, 0);
+      HBITMAP mask = CreateBitmap(size.Width, size.Height, 1, 1, maskBits.data());
+      ICONINFO iconInfo{TRUE, 0, 0, mask, color};
+      icon = CreateIconIndirect(&iconInfo);
+      DeleteObject(mask);
+    }
+    if (color != nullptr) DeleteObject(color);
+  }
+  icons.emplace(&picture, icon);
+  return icon;
+}

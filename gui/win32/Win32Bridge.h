@@ -1,0 +1,58 @@
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gui/Graphics.h"
+
+class Picture;
+
+// Conversions at the API boundary; everything outside gui/ holds UTF-8 std::string.
+std::wstring Widen(std::string_view utf8);
+std::string Narrow(std::wstring_view utf16);
+std::string WindowTextOf(HWND window);
+void SetWindowTextOf(HWND window, const std::string& text);
+
+// The designed face by its own name, at its character height (a negative lfHeight), Cyrillic.
+// Fonts are made once per design and live until the program ends.
+HFONT FontFor(const TFont& font);
+COLORREF ColorOf(TColor color);
+
+// A picture as a top-down 24-bit DIB, ready for SetDIBitsToDevice.
+struct DeviceBitmap {
+  BITMAPINFO info{};
+  std::vector<std::uint8_t> bits;
+  int width = 0;
+  int height = 0;
+
+  DeviceBitmap() = default;
+  explicit DeviceBitmap(const Picture& picture);
+  bool Empty() const { return width == 0 || height == 0; }
+  // Draws at most width x height pixels from the bitmap's top-left corner at (x, y).
+  void Draw(HDC dc, int x, int y, int maxWidth, int maxHeight) const;
+};
+
+// The look of a picture button whose glyph is disabled: grey and faded, from the glyph itself.
+Picture DisabledLook(const Picture& glyph);
+
+// An icon of the picture, opaque; made once per picture and kept.
+HICON IconFor(const Picture& picture);
+
+// Keyboard handling shared by the event loop and by anything that pumps messages (a test, a
+// report's own loop does its own): Tab and Shift+Tab move through the form's Tab order, Enter and
+// Esc do nothing. Returns true when the message was consumed.
+bool PreTranslateFormMessage(const MSG& message);
+
+// Processes everything queued now, the way the event loop would.
+void PumpMessages();
