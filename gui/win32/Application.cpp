@@ -13,6 +13,27 @@ namespace {
 std::vector<HWND> openReports;
 bool catchingReports = false;
 
+// The box stands centred over the form it belongs to, inside the screen that form is on.
+void CentreOverOwner(HWND box) {
+  HWND owner = GetWindow(box, GW_OWNER);
+  if (owner == nullptr || !IsWindowVisible(owner)) return;
+  RECT over{};
+  RECT own{};
+  GetWindowRect(owner, &over);
+  GetWindowRect(box, &own);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& screen = monitor.rcWork;
+  const LONG width = own.right - own.left;
+  const LONG height = own.bottom - own.top;
+  LONG left = (over.left + over.right - width) / 2;
+  LONG top = (over.top + over.bottom - height) / 2;
+  left = std::max(screen.left, std::min(left, screen.right - width));
+  top = std::max(screen.top, std::min(top, screen.bottom - height));
+  SetWindowPos(box, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT CALLBACK CatchReportWindow(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE && catchingReports) {
     auto* window = reinterpret_cast<HWND>(wParam);
@@ -21,6 +42,7 @@ LRESULT CALLBACK CatchReportWindow(int code, WPARAM wParam, LPARAM lParam) {
     if (std::wstring_view(name) == L"#32770" &&
         std::find(openReports.begin(), openReports.end(), window) == openReports.end()) {
       openReports.push_back(window);
+      CentreOverOwner(window);
     }
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);

@@ -21,8 +21,8 @@ struct GlyphButtonSite : TControl::Impl {
       const int width = static_cast<int>(item.rcItem.right - item.rcItem.left);
       const int height = static_cast<int>(item.rcItem.bottom - item.rcItem.top);
       const int shift = pressed ? 1 : 0;
-      shown.Draw(dc, (width - shown.width) / 2 + shift, (height - shown.height) / 2 + shift,
-                 shown.width, shown.height);
+      shown.Draw(dc, (width - shown.Width()) / 2 + shift, (height - shown.Height()) / 2 + shift,
+                 shown.Width(), shown.Height());
     }
     if ((item.itemState & ODS_FOCUS) != 0) {
       RECT focus = item.rcItem;

@@ -20,8 +20,12 @@ std::string TEdit::Text() const {
   return WindowTextOf(Backend().window);
 }
 
+// The caret goes to the end, so that typing goes on after the text.
 void TEdit::SetText(const std::string& text) {
-  SetWindowTextOf(Backend().window, text);
+  HWND window = Backend().window;
+  SetWindowTextOf(window, text);
+  const LRESULT length = GetWindowTextLengthW(window);
+  SendMessageW(window, EM_SETSEL, static_cast<WPARAM>(length), length);
 }
 
 void TEdit::SetReadOnly(bool readOnly) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 #include "gui/PictureRows.h"
 #include "pictures/Picture.h"
@@ -84,26 +85,48 @@ COLORREF ColorOf(TColor color) {
 DeviceBitmap::DeviceBitmap(const Picture& picture) {
   if (picture.Empty()) return;
   const PictureSize size = picture.Stored();
-  width = size.Width;
-  height = size.Height;
+  BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biWidth = size.Width;
+  info.bmiHeader.biHeight = -size.Height;  // top row first
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
-  const std::size_t stride = RowStride(width, PixelLayout::Bgr24, 4);
-  bits.assign(stride * static_cast<std::size_t>(height), 0);
-  WritePictureRows(picture, PixelLayout::Bgr24, bits.data(), stride);
+  void* bits = nullptr;
+  bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap_ == nullptr || bits == nullptr) return;
+  WritePictureRows(picture, PixelLayout::Bgr24, static_cast<std::uint8_t*>(bits),
+                   RowStride(size.Width, PixelLayout::Bgr24, 4));
+  width_ = size.Width;
+  height_ = size.Height;
+}
+
+DeviceBitmap::~DeviceBitmap() {
+  if (bitmap_ != nullptr) DeleteObject(bitmap_);
+}
+
+DeviceBitmap::DeviceBitmap(DeviceBitmap&& other) noexcept
+    : bitmap_(std::exchange(other.bitmap_, nullptr)),
+      width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)) {}
+
+DeviceBitmap& DeviceBitmap::operator=(DeviceBitmap&& other) noexcept {
+  if (this != &other) {
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+    bitmap_ = std::exchange(other.bitmap_, nullptr);
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+  }
+  return *this;
 }
 
 void DeviceBitmap::Draw(HDC dc, int x, int y, int maxWidth, int maxHeight) const {
   if (Empty() || maxWidth <= 0 || maxHeight <= 0) return;
-  const int w = std::min(width, maxWidth);
-  const int h = std::min(height, maxHeight);
-  // Top-down DIB: the source's origin is its top-left, start scan line 0 is the top row.
-  SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
-                    static_cast<UINT>(height), bits.data(), &info, DIB_RGB_COLORS);
+  HDC source = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(source, bitmap_);
+  BitBlt(dc, x, y, std::min(width_, maxWidth), std::min(height_, maxHeight), source, 0, 0, SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
 }
 
 Picture DisabledLook(const Picture& glyph) {

@@ -29,18 +29,25 @@ void SetWindowTextOf(HWND window, const std::string& text);
 HFONT FontFor(const TFont& font);
 COLORREF ColorOf(TColor color);
 
-// A picture as a top-down 24-bit DIB, ready for SetDIBitsToDevice.
-struct DeviceBitmap {
-  BITMAPINFO info{};
-  std::vector<std::uint8_t> bits;
-  int width = 0;
-  int height = 0;
-
+// A picture as a 24-bit DIB section, drawn 1:1 from its top-left corner.
+class DeviceBitmap {
+ public:
   DeviceBitmap() = default;
   explicit DeviceBitmap(const Picture& picture);
-  bool Empty() const { return width == 0 || height == 0; }
-  // Draws at most width x height pixels from the bitmap's top-left corner at (x, y).
+  ~DeviceBitmap();
+  DeviceBitmap(DeviceBitmap&& other) noexcept;
+  DeviceBitmap& operator=(DeviceBitmap&& other) noexcept;
+
+  bool Empty() const { return bitmap_ == nullptr; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Draws at most maxWidth x maxHeight pixels from the bitmap's top-left corner at (x, y).
   void Draw(HDC dc, int x, int y, int maxWidth, int maxHeight) const;
+
+ private:
+  HBITMAP bitmap_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
 };
 
 // The look of a picture button whose glyph is disabled: grey and faded, from the glyph itself.

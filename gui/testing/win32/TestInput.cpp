@@ -37,7 +37,6 @@ void PostKey(HWND target, UINT virtualKey, bool system = false) {
   const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16) | (system ? (1 << 29) : 0);
   const LPARAM up = down | (1 << 30) | (static_cast<LPARAM>(1) << 31);
   PostMessageW(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, down);
-  ProcessEvents();
   PostMessageW(target, system ? WM_SYSKEYUP : WM_KEYUP, virtualKey, up);
   ProcessEvents();
 }
@@ -141,9 +140,9 @@ void Click(TControl& control) {
     SetActiveWindow(formWindow);
     ProcessEvents();
   }
+  // Queued together, press and release come before any timer event, as one click does.
   PostMessageW(target, WM_MOUSEMOVE, 0, PointParam(local));
   PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, PointParam(local));
-  ProcessEvents();
   PostMessageW(target, WM_LBUTTONUP, 0, PointParam(local));
   ProcessEvents();
 }
