@@ -16,9 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
-#ifdef IQTEST_HEAP_COUNT
 #include "CountingAllocator.h"
-#endif
 #include "pictures/PictureFile.h"
 #include "tools/jpeg-writer/JpegWriter.h"
 
@@ -63,11 +61,9 @@ const Bytes& LargePhoto() {
   return jpeg;
 }
 
-// Runs one load per iteration and, where the heap is counted (glibc), reports the largest rise of
-// the heap over it, in MiB.
+// Runs one load per iteration and reports the largest rise of the heap over it, in MiB.
 template <typename Load>
 void Measure(benchmark::State& state, const Bytes& bytes, Load load) {
-#ifdef IQTEST_HEAP_COUNT
   std::size_t peakExtra = 0;
   for (auto _ : state) {
     const std::size_t before = CountingAllocator::InUse();
@@ -76,9 +72,6 @@ void Measure(benchmark::State& state, const Bytes& bytes, Load load) {
     peakExtra = std::max(peakExtra, CountingAllocator::Peak() - before);
   }
   state.counters["peak_extra_MiB"] = static_cast<double>(peakExtra) / (1024.0 * 1024.0);
-#else
-  for (auto _ : state) load(bytes);
-#endif
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
