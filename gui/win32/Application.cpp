@@ -34,6 +34,22 @@ void CentreOverOwner(HWND box) {
   SetWindowPos(box, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The forms a report disables while it is up: every visible one of this thread but its owner.
+struct Disabling {
+  HWND owner;
+  std::vector<HWND> disabled;
+};
+
+BOOL CALLBACK DisableForm(HWND window, LPARAM context) {
+  auto& state = *reinterpret_cast<Disabling*>(context);
+  if (window != state.owner && FormWindow::FromHandle(window) != nullptr &&
+      IsWindowVisible(window) && IsWindowEnabled(window)) {
+    EnableWindow(window, FALSE);
+    state.disabled.push_back(window);
+  }
+  return TRUE;
+}
+
 LRESULT CALLBACK CatchReportWindow(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE && catchingReports) {
     auto* window = reinterpret_cast<HWND>(wParam);
@@ -113,14 +129,9 @@ void TApplication::ShowReportBox(const std::string& caption, const std::string& 
   } else if (mainForm_ != nullptr && mainForm_->Visible()) {
     owner = NativeWindowOf(*mainForm_);
   }
-  std::vector<HWND> disabled;
-  for (const auto& form : forms_) {
-    HWND window = NativeWindowOf(*form);
-    if (window != owner && IsWindowVisible(window) && IsWindowEnabled(window)) {
-      EnableWindow(window, FALSE);
-      disabled.push_back(window);
-    }
-  }
+  Disabling disabling{owner, {}};
+  EnumThreadWindows(GetCurrentThreadId(), &DisableForm, reinterpret_cast<LPARAM>(&disabling));
+  const std::vector<HWND>& disabled = disabling.disabled;
   const std::size_t outer = openReports.size();
   const bool wasCatching = catchingReports;
   catchingReports = true;

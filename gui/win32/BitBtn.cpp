@@ -36,6 +36,7 @@ std::unique_ptr<TControl::Impl> MakeGlyphButton(TForm& owner,
                                                 const std::function<void()>& onClick) {
   auto site = std::make_unique<GlyphButtonSite>();
   MakeButtonWindow(owner, *site, BS_OWNERDRAW, onClick);
+  site->namedByWordsAbove = true;
   GlyphButtonSite* drawn = site.get();
   site->drawItem = [drawn](const DRAWITEMSTRUCT& item) { drawn->Draw(item); };
   return site;

@@ -60,8 +60,11 @@ void TControl::SetEnabled(bool enabled) {
   }
   const bool hadFocus = GetFocus() == impl_->window;
   EnableWindow(impl_->window, enabled ? TRUE : FALSE);
-  // The keys must still reach the form, which moves the focus on from there.
-  if (hadFocus && !enabled) ::SetFocus(WindowOf(owner_).Handle());
+  // The focus moves on through the Tab order, or to the form itself, where keys still arrive.
+  if (hadFocus && !enabled) {
+    TControl* next = owner_.NextInTabOrder(this, true);
+    ::SetFocus(next != nullptr ? next->Backend().window : WindowOf(owner_).Handle());
+  }
 }
 
 // A control's own flag: a control of a hidden form is still visible.

@@ -71,6 +71,7 @@ void TForm::SetIcon(const Picture& icon) {
 }
 
 void TForm::Show() {
+  impl_->window.NamePictureButtons();
   HWND window = impl_->window.Handle();
   if (IsIconic(window)) {
     ShowWindow(window, SW_RESTORE);

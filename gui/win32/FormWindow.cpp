@@ -1,6 +1,7 @@
 #include "gui/win32/FormWindow.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "gui/Boundary.h"
 
@@ -109,6 +110,44 @@ void FormWindow::ApplyFont(ControlSite& site) {
 
 void FormWindow::Invalidate(const RECT& area) {
   InvalidateRect(window_, &area, TRUE);
+}
+
+// A picture button's name is the text of the labels between it and the next windowed control
+// above it in its column, top to bottom.
+void FormWindow::NamePictureButtons() {
+  auto overlapsColumn = [](const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right;
+  };
+  for (ControlSite* button : sites_) {
+    if (!button->namedByWordsAbove || button->window == nullptr) continue;
+    LONG ceiling = LONG_MIN;
+    for (const ControlSite* other : sites_) {
+      if (other != button && other->window != nullptr && other->visible &&
+          other->bounds.bottom <= button->bounds.top &&
+          overlapsColumn(other->bounds, button->bounds)) {
+        ceiling = std::max(ceiling, other->bounds.bottom);
+      }
+    }
+    std::vector<const ControlSite*> words;
+    for (const ControlSite* label : sites_) {
+      if (label->Painted() && label->visible && label->bounds.top >= ceiling &&
+          label->bounds.bottom <= button->bounds.top &&
+          overlapsColumn(label->bounds, button->bounds) && !label->ShownText().empty()) {
+        words.push_back(label);
+      }
+    }
+    std::stable_sort(words.begin(), words.end(), [](const ControlSite* a, const ControlSite* b) {
+      return a->bounds.top < b->bounds.top;
+    });
+    std::wstring name;
+    for (const ControlSite* label : words) {
+      std::wstring text = label->ShownText();
+      while (!text.empty() && text.back() == L' ') text.pop_back();
+      if (!name.empty() && !text.empty()) name += L' ';
+      name += text;
+    }
+    SetWindowTextW(button->window, name.c_str());
+  }
 }
 
 void FormWindow::PaintSites(HDC dc, const RECT& area) {

@@ -33,6 +33,11 @@ struct TControl::Impl {
   std::function<void(const DRAWITEMSTRUCT&)> drawItem;
   // After the font that applies changed.
   std::function<void()> fontChanged;
+  // A picture button, named (not drawn) by the words of the labels just above it, for screen
+  // readers.
+  bool namedByWordsAbove = false;
+  // What a painted control shows as text, for the names of its neighbours.
+  virtual std::wstring ShownText() const { return {}; }
 
   // Pixels a painted control may draw beyond its bounds on either side: the installed faces'
   // antialiased glyphs reach past their advance widths.
@@ -73,6 +78,7 @@ class FormWindow {
   void ApplyFont(ControlSite& site);
 
   void Invalidate(const RECT& area);
+  void NamePictureButtons();
   void PaintSites(HDC dc, const RECT& area);
 
   // Tab and Shift+Tab, from the control that has the focus.

@@ -16,6 +16,8 @@ struct LabelSite : TControl::Impl {
   FormWindow& form;
   std::wstring text;
 
+  std::wstring ShownText() const override { return text; }
+
   void Paint(HDC dc) const {
     const TFont& font = form.FontOf(*this);
     HGDIOBJ old = SelectObject(dc, FontFor(font));

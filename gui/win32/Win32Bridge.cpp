@@ -62,15 +62,15 @@ HFONT FontFor(const TFont& font) {
 
   HFONT made = CreateDesignedFont(font, 0);
   if (font.Stretch != 100 && made != nullptr) {
-    // Condensed by narrowing the face's own average width.
+    // Condensed by narrowing the face's own average width, rounded down: the text must not
+    // grow past the width it was condensed to fit.
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, made);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    const int width =
-        std::max(1, static_cast<int>((metrics.tmAveCharWidth * font.Stretch + 50) / 100));
+    const int width = std::max(1, static_cast<int>(metrics.tmAveCharWidth * font.Stretch / 100));
     DeleteObject(made);
     made = CreateDesignedFont(font, width);
   }
