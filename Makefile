@@ -3,6 +3,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_ARGS ?=
+# The builds below are make inside make: no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps configure build run test package fuzz windows windows-test clean
 
@@ -57,7 +59,7 @@ fuzz: deps
 	@fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_SEEDS)
 
 # The program for Windows, cross-built with mingw-w64 and packed with the sample questions drawn
-# by the native build; its tests run under Wine.
+# by the native build; its tests run under Wine, with the reference decoder cross-built too.
 WINDOWS_BUILD ?= build-windows
 WINDOWS_DEPS ?= $(CURDIR)/build-deps/mingw64
 windows: configure
@@ -66,7 +68,8 @@ windows: configure
 	@JOBS=$(JOBS) scripts/windows-deps $(WINDOWS_DEPS) >/dev/null
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_PREFIX_PATH=$(WINDOWS_DEPS) -DCMAKE_BUILD_TYPE=Release -DIQTEST_WERROR=$(WERROR) \
-	  -DIQTEST_SAMPLE_IMAGELIB=$(abspath $(BUILD))/sample/imagelib $(WINDOWS_CMAKE_ARGS) >/dev/null
+	  -DIQTEST_SAMPLE_IMAGELIB=$(abspath $(BUILD))/sample/imagelib \
+	  -DIQTEST_DJPEG_PROGRAM=$(WINDOWS_DEPS)/bin/djpeg.exe $(WINDOWS_CMAKE_ARGS) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) $(if $(WINDOWS_TARGETS),--target $(WINDOWS_TARGETS))
 
 windows-test:

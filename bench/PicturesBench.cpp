@@ -19,9 +19,7 @@
 #include <system_error>
 #include <vector>
 
-#ifdef IQTEST_HEAP_COUNT
 #include "CountingAllocator.h"
-#endif
 #include "pictures/Decoders.h"
 #include "pictures/PictureErrors.h"
 #include "pictures/PictureFile.h"
@@ -68,11 +66,9 @@ const Bytes& LargePhoto() {
   return jpeg;
 }
 
-// Runs one load per iteration and, where the heap is counted (glibc), reports the largest rise of
-// the heap over it, in MiB.
+// Runs one load per iteration and reports the largest rise of the heap over it, in MiB.
 template <typename Load>
 void Measure(benchmark::State& state, const Bytes& bytes, Load load) {
-#ifdef IQTEST_HEAP_COUNT
   std::size_t peakExtra = 0;
   for (auto _ : state) {
     const std::size_t before = CountingAllocator::InUse();
@@ -81,9 +77,6 @@ void Measure(benchmark::State& state, const Bytes& bytes, Load load) {
     peakExtra = std::max(peakExtra, CountingAllocator::Peak() - before);
   }
   state.counters["peak_extra_MiB"] = static_cast<double>(peakExtra) / (1024.0 * 1024.0);
-#else
-  for (auto _ : state) load(bytes);
-#endif
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
@@ -242,25 +235,17 @@ void GibFileWithAPictureAtItsStart(benchmark::State& state) {
               static_cast<std::streamsize>(QuestionJpeg().size()));
   }
   std::filesystem::resize_file(path, 1ULL << 30);
-#ifdef IQTEST_HEAP_COUNT
   std::size_t peakExtra = 0;
-#endif
   for (auto _ : state) {
-#ifdef IQTEST_HEAP_COUNT
     const std::size_t before = CountingAllocator::InUse();
     CountingAllocator::ResetPeak();
-#endif
     const Picture picture = LoadPictureFile(path.string(), QuestionBox);
     benchmark::DoNotOptimize(picture.Rgb().data());
-#ifdef IQTEST_HEAP_COUNT
     peakExtra = std::max(peakExtra, CountingAllocator::Peak() - before);
-#endif
   }
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
-#ifdef IQTEST_HEAP_COUNT
   state.counters["peak_extra_MiB"] = static_cast<double>(peakExtra) / (1024.0 * 1024.0);
-#endif
 }
 
 BENCHMARK(QuestionOurLoader)->Unit(benchmark::kMicrosecond);
