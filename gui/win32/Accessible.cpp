@@ -11,6 +11,7 @@
 #include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/win32/FormWindow.h"
+#include "gui/win32/Win32Application.h"
 
 namespace {
 
@@ -508,6 +509,7 @@ LRESULT Serve(Forwarding* object, WPARAM wParam) {
 // The object of a window, or of its client area, as `Kind` answers around the standard one.
 template <typename Kind>
 LRESULT ServeAround(HWND window, LONG object, WPARAM wParam) {
+  EnterApartment();
   IAccessible* standard = nullptr;
   if (FAILED(CreateStdAccessibleObject(window, object, __uuidof(IAccessible),
                                        reinterpret_cast<void**>(&standard)))) {

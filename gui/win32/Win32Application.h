@@ -11,5 +11,7 @@ void MakeButtonWindow(TForm& owner, ControlSite& site, DWORD style,
                       const std::function<void()>& onClick);
 
 TForm* FormOfWindow(HWND window);
+// Enters the application's single-threaded apartment, once, before an object is served.
+void EnterApartment();
 // The error report boxes on screen, innermost last.
 std::vector<HWND> OpenReportWindows();
