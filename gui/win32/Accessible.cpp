@@ -555,9 +555,12 @@ void ServeControlAccessible(HWND child) {
 }
 
 void AnnounceNameChange(const TControl& control) {
+  // A form without its window has had no client to tell.
+  HWND form = WindowOf(control.Owner()).Existing();
+  if (form == nullptr) return;
   const std::vector<TControl*>& controls = control.Owner().Controls();
   const auto found = std::find(controls.begin(), controls.end(), &control);
   if (found == controls.end()) return;
-  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, NativeWindowOf(control.Owner()), OBJID_CLIENT,
+  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, form, OBJID_CLIENT,
                  static_cast<LONG>(found - controls.begin()) + 1);
 }

@@ -29,13 +29,15 @@ struct LabelSite : TControl::Impl {
   }
 
   void Fit(const std::wstring& measured) {
-    HDC dc = GetDC(form.Handle());
+    // Measured on the screen while the form has no window yet: the same device either way.
+    HWND window = form.Existing();
+    HDC dc = GetDC(window);
     HGDIOBJ old = SelectObject(dc, FontFor(form.FontOf(*this)));
     RECT size{0, 0, 0, 0};
     DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &size,
               kTextFlags | DT_CALCRECT);
     SelectObject(dc, old);
-    ReleaseDC(form.Handle(), dc);
+    ReleaseDC(window, dc);
     form.Invalidate(PaintArea());
     bounds.right = bounds.left + size.right;
     bounds.bottom = bounds.top + size.bottom;
