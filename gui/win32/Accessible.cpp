@@ -11,6 +11,7 @@
 #include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/win32/FormWindow.h"
+#include "gui/win32/Win32Application.h"
 
 namespace {
 
@@ -508,6 +509,7 @@ LRESULT Serve(Forwarding* object, WPARAM wParam) {
 // The object of a window, or of its client area, as `Kind` answers around the standard one.
 template <typename Kind>
 LRESULT ServeAround(HWND window, LONG object, WPARAM wParam) {
+  EnterApartment();
   IAccessible* standard = nullptr;
   if (FAILED(CreateStdAccessibleObject(window, object, __uuidof(IAccessible),
                                        reinterpret_cast<void**>(&standard)))) {
@@ -553,9 +555,12 @@ void ServeControlAccessible(HWND child) {
 }
 
 void AnnounceNameChange(const TControl& control) {
+  // A form without its window has had no client to tell.
+  HWND form = WindowOf(control.Owner()).Existing();
+  if (form == nullptr) return;
   const std::vector<TControl*>& controls = control.Owner().Controls();
   const auto found = std::find(controls.begin(), controls.end(), &control);
   if (found == controls.end()) return;
-  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, NativeWindowOf(control.Owner()), OBJID_CLIENT,
+  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, form, OBJID_CLIENT,
                  static_cast<LONG>(found - controls.begin()) + 1);
 }

@@ -15,6 +15,13 @@ namespace {
 std::vector<HWND> openReports;
 bool catchingReports = false;
 
+// The thread enters a single-threaded apartment when a client first asks a window for its object,
+// so that accessibility clients in other processes reach the objects its windows serve. Entered
+// at start-up it would hold up the first window for a round of the COM services that no one may
+// ever need.
+enum class Apartment { NotAsked, Entered, Refused };
+Apartment apartment = Apartment::NotAsked;
+
 // The box stands centred over the form it belongs to, inside the screen that form is on.
 void CentreOverOwner(HWND box) {
   HWND owner = GetWindow(box, GW_OWNER);
@@ -71,9 +78,6 @@ LRESULT CALLBACK CatchReportWindow(int code, WPARAM wParam, LPARAM lParam) {
 struct TApplication::Impl {
   bool terminated = false;
   int loopDepth = 0;
-  // The thread is a single-threaded apartment, so that accessibility clients in other processes
-  // reach the objects its windows serve.
-  bool comInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 };
 
 TApplication::TApplication(int&, char**) : impl_(std::make_unique<Impl>()) {
@@ -82,7 +86,8 @@ TApplication::TApplication(int&, char**) : impl_(std::make_unique<Impl>()) {
 
 TApplication::~TApplication() {
   ReleaseForms();
-  if (impl_->comInitialized) CoUninitialize();
+  if (apartment == Apartment::Entered) CoUninitialize();
+  apartment = Apartment::NotAsked;
 }
 
 // Window classes are registered with the first form; nothing else to set up.
@@ -148,6 +153,12 @@ void TApplication::ShowReportBox(const std::string& caption, const std::string& 
   catchingReports = wasCatching;
   openReports.resize(std::min(outer, openReports.size()));
   for (HWND window : disabled) EnableWindow(window, TRUE);
+}
+
+void EnterApartment() {
+  if (Application == nullptr || apartment != Apartment::NotAsked) return;
+  apartment = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) ? Apartment::Entered
+                                                                           : Apartment::Refused;
 }
 
 std::vector<HWND> OpenReportWindows() {

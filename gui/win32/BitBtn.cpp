@@ -32,10 +32,9 @@ struct GlyphButtonSite : TControl::Impl {
   }
 };
 
-std::unique_ptr<TControl::Impl> MakeGlyphButton(TForm& owner,
-                                                const std::function<void()>& onClick) {
+std::unique_ptr<TControl::Impl> MakeGlyphButton(const std::function<void()>& onClick) {
   auto site = std::make_unique<GlyphButtonSite>();
-  MakeButtonWindow(owner, *site, BS_OWNERDRAW, onClick);
+  MakeButtonWindow(*site, BS_OWNERDRAW, onClick);
   GlyphButtonSite* drawn = site.get();
   site->drawItem = [drawn](const DRAWITEMSTRUCT& item) { drawn->Draw(item); };
   return site;
@@ -43,11 +42,11 @@ std::unique_ptr<TControl::Impl> MakeGlyphButton(TForm& owner,
 
 }  // namespace
 
-TBitBtn::TBitBtn(TForm& owner) : TControl(owner, MakeGlyphButton(owner, OnClick)) {}
+TBitBtn::TBitBtn(TForm& owner) : TControl(owner, MakeGlyphButton(OnClick)) {}
 
 void TBitBtn::SetGlyph(const Picture& glyph) {
   auto& site = static_cast<GlyphButtonSite&>(Backend());
   site.glyph = DeviceBitmap(glyph);
   site.disabledGlyph = DeviceBitmap(DisabledLook(glyph));
-  InvalidateRect(site.window, nullptr, TRUE);
+  if (site.window != nullptr) InvalidateRect(site.window, nullptr, TRUE);
 }

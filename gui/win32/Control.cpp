@@ -18,7 +18,7 @@ TControl::~TControl() {
   owner_.RemoveControl(this);
   if (impl_->Painted()) {
     WindowOf(owner_).Invalidate(impl_->PaintArea());
-  } else {
+  } else if (impl_->window != nullptr) {
     DestroyWindow(impl_->window);
   }
 }
@@ -29,7 +29,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   impl_->bounds = {left, top, left + std::max(0, width), top + std::max(0, height)};
   if (impl_->Painted()) {
     form.Invalidate(impl_->PaintArea());
-  } else {
+  } else if (impl_->window != nullptr) {
     MoveWindow(impl_->window, left, top, std::max(0, width), std::max(0, height), TRUE);
   }
   AdjustBounds();
@@ -58,6 +58,7 @@ void TControl::SetEnabled(bool enabled) {
     WindowOf(owner_).Invalidate(impl_->PaintArea());
     return;
   }
+  if (impl_->window == nullptr) return;  // made disabled
   const bool hadFocus = GetFocus() == impl_->window;
   EnableWindow(impl_->window, enabled ? TRUE : FALSE);
   // The focus moves on through the Tab order, or to the form itself, where keys still arrive.
@@ -86,7 +87,7 @@ bool TControl::Focused() const {
 }
 
 void TControl::SetFocus() {
-  if (impl_->window == nullptr) return;
+  if (impl_->Painted()) return;
   // In a hidden form the control is remembered and takes the focus when the form is activated.
   if (!owner_.Visible()) {
     WindowOf(owner_).Remember(impl_.get());

@@ -31,8 +31,7 @@ TForm::~TForm() = default;
 
 // The designed outer rectangle goes to the window as it stands; the frame takes what it takes.
 void TForm::SetBounds(int left, int top, int width, int height) {
-  SetWindowPos(impl_->window.Handle(), nullptr, left, top, std::max(0, width), std::max(0, height),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  impl_->window.SetBounds({left, top, left + std::max(0, width), top + std::max(0, height)});
 }
 
 int TForm::Left() const {
@@ -57,7 +56,7 @@ int TForm::ClientHeight() const {
 }
 
 void TForm::ShowCaption() {
-  SetWindowTextOf(impl_->window.Handle(), caption_);
+  if (HWND window = impl_->window.Existing()) SetWindowTextOf(window, caption_);
 }
 
 void TForm::SetFont(const TFont& font) {
@@ -65,9 +64,7 @@ void TForm::SetFont(const TFont& font) {
 }
 
 void TForm::SetIcon(const Picture& icon) {
-  const auto handle = reinterpret_cast<LPARAM>(IconFor(icon));
-  SendMessageW(impl_->window.Handle(), WM_SETICON, ICON_BIG, handle);
-  SendMessageW(impl_->window.Handle(), WM_SETICON, ICON_SMALL, handle);
+  impl_->window.SetIcon(IconFor(icon));
 }
 
 void TForm::Show() {
@@ -83,11 +80,12 @@ void TForm::Show() {
 }
 
 void TForm::Hide() {
-  ShowWindow(impl_->window.Handle(), SW_HIDE);
+  if (HWND window = impl_->window.Existing()) ShowWindow(window, SW_HIDE);
 }
 
 bool TForm::Visible() const {
-  return IsWindowVisible(impl_->window.Handle()) != FALSE;
+  HWND window = impl_->window.Existing();
+  return window != nullptr && IsWindowVisible(window) != FALSE;
 }
 
 TControl* TForm::ActiveControl() const {

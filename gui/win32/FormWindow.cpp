@@ -8,7 +8,6 @@
 namespace {
 
 constexpr wchar_t kFormClass[] = L"IqtestForm";
-// Child identifiers start above the dialog manager's IDOK and IDCANCEL.
 constexpr int kFirstChildId = 100;
 
 ATOM FormClass(WNDPROC procedure) {
@@ -36,18 +35,56 @@ bool PointIn(const RECT& r, POINT p) {
 
 }  // namespace
 
-FormWindow::FormWindow(TForm& owner) : form(owner) {
-  FormClass(&FormWindow::Procedure);
-  window_ = CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                            nullptr, GetModuleHandleW(nullptr), this);
-}
+FormWindow::FormWindow(TForm& owner) : form(owner) {}
 
 FormWindow::~FormWindow() {
   if (window_ != nullptr) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
+}
+
+HWND FormWindow::Handle() {
+  if (window_ != nullptr) return window_;
+  FormClass(&FormWindow::Procedure);
+  int left = CW_USEDEFAULT;
+  int top = CW_USEDEFAULT;
+  int width = CW_USEDEFAULT;
+  int height = CW_USEDEFAULT;
+  if (outer_) {
+    left = static_cast<int>(outer_->left);
+    top = static_cast<int>(outer_->top);
+    width = static_cast<int>(outer_->right - outer_->left);
+    height = static_cast<int>(outer_->bottom - outer_->top);
+  }
+  CreateWindowExW(0, kFormClass, Widen(form.Caption()).c_str(),
+                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, left, top, width, height, nullptr, nullptr,
+                  GetModuleHandleW(nullptr), this);
+  if (window_ == nullptr) return nullptr;
+  if (icon_ != nullptr) {
+    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+  }
+  for (ControlSite* site : sites_) {
+    if (!site->Painted()) MakeChild(*site);
+  }
+  return window_;
+}
+
+void FormWindow::SetBounds(const RECT& outer) {
+  if (window_ == nullptr) {
+    outer_ = outer;
+    return;
+  }
+  SetWindowPos(window_, nullptr, outer.left, outer.top, outer.right - outer.left,
+               outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::SetIcon(HICON icon) {
+  icon_ = icon;
+  if (window_ == nullptr) return;
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
 FormWindow* FormWindow::FromHandle(HWND window) {
@@ -66,7 +103,10 @@ FormWindow* FormWindow::Containing(HWND window) {
 }
 
 void FormWindow::Add(ControlSite* site) {
+  // Child identifiers start above the dialog manager's IDOK and IDCANCEL.
+  site->id = kFirstChildId + static_cast<int>(sites_.size());
   sites_.push_back(site);
+  if (window_ != nullptr && !site->Painted()) MakeChild(*site);
 }
 
 void FormWindow::Remove(ControlSite* site) {
@@ -84,14 +124,18 @@ ControlSite* FormWindow::SiteOf(HWND child) const {
   return nullptr;
 }
 
-HWND FormWindow::CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle) {
-  const auto id = static_cast<INT_PTR>(kFirstChildId + sites_.size());
-  HWND child =
-      CreateWindowExW(extendedStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                      window_, reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(font_)), FALSE);
-  ServeControlAccessible(child);
-  return child;
+void FormWindow::MakeChild(ControlSite& site) {
+  const RECT& r = site.bounds;
+  const DWORD style = WS_CHILD | WS_VISIBLE | site.style | (site.enabled ? 0 : WS_DISABLED);
+  site.window = CreateWindowExW(site.extendedStyle, site.windowClass, site.text.c_str(), style,
+                                r.left, r.top, r.right - r.left, r.bottom - r.top, window_,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(site.id)),
+                                GetModuleHandleW(nullptr), nullptr);
+  site.text.clear();
+  if (site.window == nullptr) return;
+  SendMessageW(site.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(FontOf(site))), FALSE);
+  ServeControlAccessible(site.window);
+  if (site.made) site.made();
 }
 
 void FormWindow::SetFont(const TFont& font) {
@@ -99,7 +143,7 @@ void FormWindow::SetFont(const TFont& font) {
   for (ControlSite* site : sites_) {
     if (!site->font) ApplyFont(*site);
   }
-  InvalidateRect(window_, nullptr, TRUE);
+  if (window_ != nullptr) InvalidateRect(window_, nullptr, TRUE);
 }
 
 void FormWindow::ApplyFont(ControlSite& site) {
@@ -110,7 +154,7 @@ void FormWindow::ApplyFont(ControlSite& site) {
 }
 
 void FormWindow::Invalidate(const RECT& area) {
-  InvalidateRect(window_, &area, TRUE);
+  if (window_ != nullptr) InvalidateRect(window_, &area, TRUE);
 }
 
 void FormWindow::PaintSites(HDC dc, const RECT& area) {

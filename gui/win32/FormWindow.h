@@ -11,7 +11,8 @@
 #include "gui/win32/Win32Bridge.h"
 
 // One control as its form sees it: a child window of its own (buttons, edits) or a rectangle the
-// form paints (labels, image boxes).
+// form paints (labels, image boxes). A child window is made with its form's window; until then
+// the site holds what the window will be made with.
 struct TControl::Impl {
   Impl() = default;
   virtual ~Impl() = default;
@@ -19,7 +20,16 @@ struct TControl::Impl {
   Impl& operator=(const Impl&) = delete;
 
   TControl* control = nullptr;
+  // The window class of a control with a child window; none for a painted one.
+  const wchar_t* windowClass = nullptr;
+  DWORD style = 0;
+  DWORD extendedStyle = 0;
+  int id = 0;
   HWND window = nullptr;
+  // The text the child window is made with; the window holds it from then on.
+  std::wstring text;
+  // After the child window is made, for what its kind sets on it.
+  std::function<void()> made;
   RECT bounds{};
   bool visible = true;
   bool enabled = true;
@@ -37,7 +47,7 @@ struct TControl::Impl {
   // antialiased glyphs reach past their advance widths.
   int overhang = 0;
 
-  bool Painted() const { return window == nullptr; }
+  bool Painted() const { return windowClass == nullptr; }
   RECT PaintArea() const {
     return {bounds.left - overhang, bounds.top, bounds.right + overhang, bounds.bottom};
   }
@@ -45,7 +55,9 @@ struct TControl::Impl {
 
 using ControlSite = TControl::Impl;
 
-// The top-level window of a form: its window class, frame and message handling.
+// The top-level window of a form: its window class, frame and message handling. The window and
+// the child windows of its controls are made when first needed (to be shown, or asked about),
+// so that forms not yet shown cost the start-up nothing but their design.
 class FormWindow {
  public:
   explicit FormWindow(TForm& form);
@@ -53,7 +65,10 @@ class FormWindow {
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
 
-  HWND Handle() const { return window_; }
+  // The window, made now if it is not yet.
+  HWND Handle();
+  // The window if it is made, else none.
+  HWND Existing() const { return window_; }
   static FormWindow* FromHandle(HWND window);
   // The form a window belongs to, itself or through its parents.
   static FormWindow* Containing(HWND window);
@@ -63,8 +78,9 @@ class FormWindow {
   const std::vector<ControlSite*>& Sites() const { return sites_; }
   ControlSite* SiteOf(HWND child) const;
 
-  // Makes the child window of a control, with the font that applies to it.
-  HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle);
+  // The outer rectangle and the icon the window is made with, or set on it once it is.
+  void SetBounds(const RECT& outer);
+  void SetIcon(HICON icon);
 
   void SetFont(const TFont& font);
   const TFont& Font() const { return font_; }
@@ -86,8 +102,12 @@ class FormWindow {
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  // Makes the child window of a control, with the font that applies to it.
+  void MakeChild(ControlSite& site);
 
   HWND window_ = nullptr;
+  std::optional<RECT> outer_;
+  HICON icon_ = nullptr;
   TFont font_;
   std::vector<ControlSite*> sites_;
   ControlSite* lastFocused_ = nullptr;
@@ -104,6 +124,8 @@ inline FormWindow& WindowOf(const TForm& form) {
 inline HWND NativeWindowOf(const TForm& form) {
   return form.Backend().window.Handle();
 }
+// The site of a control whose form's window is made, made now if it is not yet.
 inline ControlSite& SiteOf(const TControl& control) {
+  WindowOf(control.Owner()).Handle();
   return control.Backend();
 }

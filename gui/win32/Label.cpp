@@ -12,6 +12,14 @@ namespace {
 // No prefix: "&" is text, never an accelerator.
 constexpr UINT kTextFlags = DT_LEFT | DT_TOP | DT_NOPREFIX | DT_EXPANDTABS;
 
+// Captions are measured on one memory DC of the screen, kept for the program's life: the device
+// the forms' windows draw on, measured alike whether a form has its window yet or not, and no DC
+// fetched and given back at every change of a caption, a font or a position.
+HDC MeasuringDC() {
+  static const HDC dc = CreateCompatibleDC(nullptr);
+  return dc;
+}
+
 // Painted by the form, beneath its buttons and edits.
 struct LabelSite : TControl::Impl {
   explicit LabelSite(FormWindow& form) : form(form) {}
@@ -29,13 +37,12 @@ struct LabelSite : TControl::Impl {
   }
 
   void Fit(const std::wstring& measured) {
-    HDC dc = GetDC(form.Handle());
+    HDC dc = MeasuringDC();
     HGDIOBJ old = SelectObject(dc, FontFor(form.FontOf(*this)));
     RECT size{0, 0, 0, 0};
     DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &size,
               kTextFlags | DT_CALCRECT);
     SelectObject(dc, old);
-    ReleaseDC(form.Handle(), dc);
     form.Invalidate(PaintArea());
     bounds.right = bounds.left + size.right;
     bounds.bottom = bounds.top + size.bottom;

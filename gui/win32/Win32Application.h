@@ -7,9 +7,10 @@
 
 // A BUTTON child window of the form that is never a default button; a click runs the handler as
 // it stands at that moment, through the event boundary.
-void MakeButtonWindow(TForm& owner, ControlSite& site, DWORD style,
-                      const std::function<void()>& onClick);
+void MakeButtonWindow(ControlSite& site, DWORD style, const std::function<void()>& onClick);
 
 TForm* FormOfWindow(HWND window);
+// Enters the application's single-threaded apartment, once, before an object is served.
+void EnterApartment();
 // The error report boxes on screen, innermost last.
 std::vector<HWND> OpenReportWindows();

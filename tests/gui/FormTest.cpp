@@ -208,6 +208,26 @@ TEST_F(FormTest, TitleBarCloseWhoseHandlerFailsIsReportedAndLeavesFormOpen) {
   EXPECT_EQ(reports_[0].text, "close failed.");
 }
 
+// What a form is given before it is first shown holds once it is: text and the caret after it,
+// the disabled state, the remembered focus.
+TEST_F(FormTest, WhatAFormIsGivenBeforeItIsFirstShownHoldsOnceShown) {
+  form_.edit.SetText("Иван");
+  form_.unordered.SetEnabled(false);
+  form_.edit.SetFocus();
+  EXPECT_EQ(form_.edit.Text(), "Иван");
+  EXPECT_FALSE(form_.unordered.Enabled());
+
+  ShowAndActivate(form_);
+  EXPECT_TRUE(form_.edit.Focused());
+  TestInput::TypeText(form_.edit, "ов");
+  EXPECT_EQ(form_.edit.Text(), "Иванов");
+  TestInput::Click(form_.unordered);
+  EXPECT_EQ(form_.unorderedClicks, 0);
+  form_.unordered.SetEnabled(true);
+  TestInput::Click(form_.unordered);
+  EXPECT_EQ(form_.unorderedClicks, 1);
+}
+
 TEST_F(FormTest, EditTakesTypedCyrillicAsUtf8WithoutLengthLimit) {
   ShowAndActivate(form_);
   form_.edit.SetFocus();
