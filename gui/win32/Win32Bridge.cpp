@@ -70,9 +70,13 @@ HFONT FontFor(const TFont& font) {
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    const int width = std::max(1, static_cast<int>(metrics.tmAveCharWidth * font.Stretch / 100));
-    DeleteObject(made);
-    made = CreateDesignedFont(font, width);
+    // A bitmap face has only the widths it was drawn with: asked to narrow, the mapper squeezes
+    // its glyphs into each other, so it keeps them.
+    if ((metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0) {
+      const int width = std::max(1, static_cast<int>(metrics.tmAveCharWidth * font.Stretch / 100));
+      DeleteObject(made);
+      made = CreateDesignedFont(font, width);
+    }
   }
   fonts.emplace(key, made);
   return made;
