@@ -7,6 +7,7 @@
 #include "forms/RegistrUnit.h"
 #include "forms/TestUnit.h"
 #include "forms/resultatUnit.h"
+#include "gui/testing/TestInput.h"
 
 namespace {
 
@@ -61,12 +62,20 @@ TEST_F(Layout, NoLabelOverlapsAnotherControlAndEveryControlFitsItsWindow) {
   }
 }
 
-// The captions over the test window's buttons read as part of that column, so none runs past it.
+// The captions over the test window's buttons read as part of that column, so no letter of theirs
+// runs past it: what the window shows right of the column, on their lines, is background.
 TEST_F(Layout, CaptionsOverTheTestButtonsStayWithinTheirColumn) {
+  ASSERT_TRUE(TestInput::ShowAndActivate(*Form2));
   const int columnRight = Form2->BitBtn2.Left() + Form2->BitBtn2.Width();
+  const TestInput::Snapshot shown = TestInput::Grab(*Form2);
+  const std::uint32_t background = TestInput::FormBackground(*Form2);
   for (const TLabel* label : {&Form2->Label3, &Form2->Label4, &Form2->Label5, &Form2->Label6,
                               &Form2->Label7, &Form2->Label8, &Form2->Label9, &Form2->Label10}) {
-    EXPECT_LE(label->Left() + label->Width(), columnRight) << "\"" << label->Caption() << "\"";
+    int inkBeyond = 0;
+    for (int y = label->Top(); y < label->Top() + label->Height() && y < shown.Height; ++y) {
+      for (int x = columnRight; x < shown.Width; ++x) inkBeyond += shown.At(x, y) != background;
+    }
+    EXPECT_EQ(inkBeyond, 0) << "\"" << label->Caption() << "\" shows past x = " << columnRight;
   }
 }
 

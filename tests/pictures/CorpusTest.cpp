@@ -87,6 +87,16 @@ int ClosePipe(std::FILE* pipe) {
 #endif
 }
 
+// The probe prints its peak before it exits; a run that printed nothing and ended as a shell
+// does when it cannot start a program never ran the probe.
+bool StartFailed(int status, long peak) {
+#ifdef _WIN32
+  return peak < 0 && (status == -1 || status == 9009);
+#else
+  return peak < 0 && status == 127;
+#endif
+}
+
 // djpeg's PPM (or PGM for grayscale) of the whole picture, RGB.
 struct Reference {
   bool Decoded = false;
@@ -224,12 +234,20 @@ TEST_F(CorpusMemory, NoFileMakesTheLoaderUseMoreThan100MiB) {
   std::string highestFile;
   for (const CorpusFile& file : Manifest()) {
     SCOPED_TRACE(file.Path);
-    std::FILE* pipe = OpenPipe({IQTEST_PROBE, (Corpus / file.Path).string()});
-    ASSERT_NE(pipe, nullptr);
     long peak = -1;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe) != nullptr) std::sscanf(line, "peak %ld", &peak);
-    const int status = ClosePipe(pipe);
+    int status = -1;
+    // Under Wine, starting a process through cmd.exe now and then fails before the probe runs
+    // (no pipe, or cmd's 9009 with nothing written); that says nothing about the loader, so
+    // such a start is tried again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      std::FILE* pipe = OpenPipe({IQTEST_PROBE, (Corpus / file.Path).string()});
+      if (pipe == nullptr) continue;
+      char line[512];
+      while (std::fgets(line, sizeof line, pipe) != nullptr) std::sscanf(line, "peak %ld", &peak);
+      status = ClosePipe(pipe);
+      if (!StartFailed(status, peak)) break;
+    }
+    ASSERT_FALSE(StartFailed(status, peak)) << "the probe could not be started";
     ASSERT_GE(status, 0) << "probe ended by a signal";
     EXPECT_LE(status, 1) << "probe failed";
     ASSERT_GE(peak, 0) << "probe gave no peak";
