@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "gui/CaptionText.h"
 #include "gui/win32/Accessible.h"
@@ -20,6 +21,30 @@ HDC MeasuringDC() {
   return dc;
 }
 
+// A bitmap face cannot be drawn narrower (the font keeps its widths), so a condensed caption in
+// one is set tighter instead: the gaps between its letters give up a pixel each, spread evenly,
+// until the line is as wide as the stretch asks. Empty when the text is drawn as it comes.
+std::vector<int> CondensedAdvances(HDC dc, const std::wstring& text, int stretch) {
+  if (stretch >= 100 || text.size() < 2 || text.find_first_of(L"\t\r\n") != std::wstring::npos) {
+    return {};
+  }
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  if ((metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0) return {};
+  const int count = static_cast<int>(text.size());
+  std::vector<int> ends(text.size());
+  SIZE whole{};
+  if (!GetTextExtentExPointW(dc, text.c_str(), count, 0, nullptr, ends.data(), &whole)) return {};
+  const int gaps = count - 1;
+  const int spare = std::min<int>(gaps, whole.cx - whole.cx * stretch / 100);
+  std::vector<int> advances(text.size());
+  for (int i = 0; i < count; ++i) {
+    advances[i] = ends[i] - (i > 0 ? ends[i - 1] : 0);
+    if (i < gaps) advances[i] -= (i + 1) * spare / gaps - i * spare / gaps;
+  }
+  return advances;
+}
+
 // Painted by the form, beneath its buttons and edits.
 struct LabelSite : TControl::Impl {
   explicit LabelSite(FormWindow& form) : form(form) {}
@@ -31,17 +56,32 @@ struct LabelSite : TControl::Impl {
     HGDIOBJ old = SelectObject(dc, FontFor(font));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, enabled ? ColorOf(font.Color) : GetSysColor(COLOR_GRAYTEXT));
-    RECT area = bounds;
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, kTextFlags);
+    const std::vector<int> advances = CondensedAdvances(dc, text, font.Stretch);
+    if (advances.empty()) {
+      RECT area = bounds;
+      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, kTextFlags);
+    } else {
+      ExtTextOutW(dc, bounds.left, bounds.top, 0, nullptr, text.c_str(),
+                  static_cast<UINT>(text.size()), advances.data());
+    }
     SelectObject(dc, old);
   }
 
   void Fit(const std::wstring& measured) {
     HDC dc = MeasuringDC();
-    HGDIOBJ old = SelectObject(dc, FontFor(form.FontOf(*this)));
+    const TFont& font = form.FontOf(*this);
+    HGDIOBJ old = SelectObject(dc, FontFor(font));
     RECT size{0, 0, 0, 0};
-    DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &size,
-              kTextFlags | DT_CALCRECT);
+    const std::vector<int> advances = CondensedAdvances(dc, measured, font.Stretch);
+    if (advances.empty()) {
+      DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &size,
+                kTextFlags | DT_CALCRECT);
+    } else {
+      TEXTMETRICW metrics{};
+      GetTextMetricsW(dc, &metrics);
+      for (int advance : advances) size.right += advance;
+      size.bottom = metrics.tmHeight;
+    }
     SelectObject(dc, old);
     form.Invalidate(PaintArea());
     bounds.right = bounds.left + size.right;
