@@ -112,14 +112,6 @@ TEST(SampleQuestionSet, RewardsNoFavouriteRankAmongTheNumbersOffered) {
 
 // ---- The shortcut check itself, on items built the way the old set was -------------------------
 
-Figure Shapes(Shape form, int count, Fill paint) {
-  Figure figure;
-  figure.Form = form;
-  figure.Count = count;
-  figure.Paint = paint;
-  return figure;
-}
-
 Figure PieceAt(int turn, bool mirrored) {
   Figure figure;
   figure.Shown = Piece::Hook;

@@ -949,3 +949,11 @@ std::vector<std::string> SetShortcuts(std::span<const Question> questions) {
   }
   return found;
 }
+
+Figure Shapes(Shape form, int count, Fill paint) {
+  Figure figure;
+  figure.Form = form;
+  figure.Count = count;
+  figure.Paint = paint;
+  return figure;
+}

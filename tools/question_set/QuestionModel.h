@@ -160,6 +160,9 @@ Figure FigureAt(const MatrixRule& rule, int row, int column);
 // Whether a full grid (row by row) obeys every pattern, and keeps every other trait as in Base.
 bool Obeys(const MatrixRule& rule, std::span<const Figure> grid);
 
+// A figure of `count` shapes of one form and fill, with nothing else on it.
+Figure Shapes(Shape form, int count, Fill paint);
+
 struct FigureMatrix {
   MatrixRule Rule;
   std::vector<Figure> Cells;  // row by row, all but the bottom-right cell

@@ -192,14 +192,6 @@ std::array<int, 3> Ids(Enum a, Enum b, Enum c) {
   return {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)};
 }
 
-Figure Shapes(Shape form, int count, Fill paint) {
-  Figure figure;
-  figure.Form = form;
-  figure.Count = count;
-  figure.Paint = paint;
-  return figure;
-}
-
 Figure Box(int lines, int dot = -1, int hand = -1) {
   Figure figure;
   figure.Lines = lines;
