@@ -209,19 +209,10 @@ void DrawDot(QPainter& painter, int place, const BoxGeometry& g) {
   painter.drawEllipse(QPointF(g.Place(place)), r, r);
 }
 
-// Unit squares of each piece, x to the right and y down, before any turn.
 std::vector<QPoint> PieceCells(Piece piece) {
-  switch (piece) {
-    case Piece::None:
-      break;
-    case Piece::Hook:
-      return {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {1, 2}};
-    case Piece::Boot:
-      return {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {1, 1}, {0, 3}};
-    case Piece::Flag:
-      return {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {0, 1}, {0, 2}, {0, 3}};
-  }
-  return {};
+  std::vector<QPoint> cells;
+  for (const auto& [x, y] : PieceSquares(piece)) cells.emplace_back(x, y);
+  return cells;
 }
 
 void DrawPiece(QPainter& painter, const Figure& figure, const QRect& box) {
@@ -712,8 +703,8 @@ QImage QuestionPage(int number) {
   painter.setFont(Font(14));
   painter.drawText(QRect(Margin, NoteTop, InnerWidth, Height - NoteTop - 6),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                   QStringLiteral("Наберите номер выбранного ответа "
-                                  "(1,\u00a02,\u00a03\u00a0или\u00a04) в\u00a0поле ответа."));
+                   QStringLiteral("Введите номер выбранного варианта "
+                                  "(1,\u00a02,\u00a03\u00a0или\u00a04) в\u00a0поле для\u00a0ответов."));
   painter.end();
   return image;
 }
