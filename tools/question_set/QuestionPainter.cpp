@@ -194,8 +194,8 @@ void DrawStrokes(QPainter& painter, int lines, const BoxGeometry& g) {
 
 void DrawHand(QPainter& painter, int place, const BoxGeometry& g) {
   const QPointF centre(g.CentreX, g.CentreY);
-  const QPointF end = centre + (QPointF(g.Place(place)) - centre) * 0.8;
-  painter.setPen(QPen(Accent, 3.5 * g.Scale, Qt::SolidLine, Qt::RoundCap));
+  const QPointF end = centre + (QPointF(g.Place(place)) - centre) * 0.9;
+  painter.setPen(QPen(Accent, 4 * g.Scale, Qt::SolidLine, Qt::RoundCap));
   painter.drawLine(centre, end);
   painter.setPen(Qt::NoPen);
   painter.setBrush(Accent);

@@ -287,8 +287,12 @@ std::vector<Question> SampleQuestions() {
       18, 2, PieceOf(Piece::Flag), {{Trait::Turn, 1}}, 3,
       {PieceOf(Piece::Flag, 1), PieceOf(Piece::Flag, 3, true), PieceOf(Piece::Flag, 1, true)}));
   set.push_back(PuzzleQuestion(19, 2, Puzzle::LateMeeting, {40, 4, 5}, {4, 10, 9}));
-  set.push_back(WordAnalogyQuestion(20, 2, WordRelation::SmallToLarge, "ручей", "холм",
-                                    {"камень", "луг", "тропа"}));
+  set.push_back(SyllogismQuestion(
+      20, 2,
+      {T("врачи", "врач", "врачом", "врачами"), T("лётчики", "лётчик", "лётчиком", "лётчиками"),
+       T("хирурги", "хирург", "хирургом", "хирургами")},
+      {S{S::All, 2, 0}, S{S::None, 0, 1}}, S{S::None, 2, 1},
+      {S{S::All, 1, 0}, S{S::None, 0, 2}, S{S::SomeNot, 0, 2}}));
 
   // Band 3: two rules at once, or a rule that must be found among lures.
   set.push_back(NumberSeriesQuestion(21, 3, Rule(K::AlternatingAdd, 10, 5, -2), 6, {23, 21, 24}));

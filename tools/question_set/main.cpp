@@ -85,9 +85,13 @@ std::string RuleOf(const Question& question) {
           return "the second sets out an hour late: P1 x + P2 (x - 1) = P0 (" +
                  Numbers({body.P.begin(), body.P.end()}) + ")";
         } else if constexpr (std::is_same_v<Body, FigureMatrix>) {
-          static const char* const kinds[] = {"constant",           "by row", "by column",
-                                              "Latin square",       "step",   "union",
-                                              "lines shared cancel"};
+          static const char* const kinds[] = {"constant",
+                                              "by row",
+                                              "by column",
+                                              "in a Latin square",
+                                              "stepping on",
+                                              "joined from the two before",
+                                              "from the two before, shared ones cancelled"};
           std::string text;
           for (const auto& [trait, pattern] : body.Rule.Patterns) {
             text += (text.empty() ? "" : ", ") + TraitName(trait) + " " + kinds[pattern.Is];
@@ -111,7 +115,20 @@ std::string RuleOf(const Question& question) {
                                               "what covers it",     "code"};
           return kinds[static_cast<int>(body.Rule.Is)];
         } else if constexpr (std::is_same_v<Body, Syllogism>) {
-          return "what holds in every world where both premises hold";
+          const auto form = [](const Statement& statement) {
+            static const char* const kinds[] = {"all %s are %s", "some %s are %s", "no %s is %s",
+                                                "some %s are not %s"};
+            const char names[] = {'A', 'B', 'C'};
+            std::string text = kinds[statement.Is];
+            text.replace(text.find("%s"), 2, 1, names[statement.Subject]);
+            text.replace(text.find("%s"), 2, 1, names[statement.Predicate]);
+            return text;
+          };
+          std::string right;
+          for (const Statement& option : body.Options) {
+            if (Follows(body, option)) right = form(option);
+          }
+          return form(body.Premises[0]) + "; " + form(body.Premises[1]) + "; so " + right;
         } else {
           return "the one order the facts allow, place " + std::to_string(body.Rank + 1);
         }
