@@ -160,6 +160,8 @@ int PatternValue(const AttributePattern& pattern, int row, int column, int cycle
       return pattern.Is == AttributePattern::Union
                  ? at(pattern.Values, row) | at(pattern.Second, row)
                  : at(pattern.Values, row) ^ at(pattern.Second, row);
+    case AttributePattern::RowAndColumn:
+      return at(pattern.Values, row) | at(pattern.Second, column);
   }
   return 0;
 }
@@ -200,6 +202,12 @@ bool Holds(AttributePattern::Kind kind, int cycle, const std::vector<int>& grid)
         break;
       case AttributePattern::Exclusive:
         if (c != (a ^ b)) return false;
+        break;
+      case AttributePattern::RowAndColumn:
+        for (int column = 0; column < MatrixSize; ++column) {
+          const int shared = (a & b & c) | (cell(0, column) & cell(1, column) & cell(2, column));
+          if (cell(line, column) != shared) return false;
+        }
         break;
     }
   }

@@ -150,6 +150,9 @@ struct AttributePattern {
     Step,       // each row moves on by the same amount from cell to cell: Values[row] + Shift * c
     Union,      // strokes: the last cell of a row joins the strokes of the two before (no overlap)
     Exclusive,  // strokes: the last cell keeps the strokes that only one of the two before has
+    // strokes: every cell joins the strokes its row shares with those its column shares,
+    // Values[row] | Second[column], no stroke in two rows' or two columns' share
+    RowAndColumn,
   } Is = Constant;
   std::array<int, 3> Values{};  // Union, Exclusive: the first column's strokes, row by row
   std::array<int, 3> Second{};  // Union, Exclusive: the second column's strokes

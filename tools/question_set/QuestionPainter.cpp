@@ -704,7 +704,8 @@ QImage QuestionPage(int number) {
   painter.drawText(QRect(Margin, NoteTop, InnerWidth, Height - NoteTop - 6),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                    QStringLiteral("Введите номер выбранного варианта "
-                                  "(1,\u00a02,\u00a03\u00a0или\u00a04) в\u00a0поле для\u00a0ответов."));
+                                  "(1,\u00a02,\u00a03\u00a0или\u00a04) "
+                                  "в\u00a0поле для\u00a0ответов."));
   painter.end();
   return image;
 }

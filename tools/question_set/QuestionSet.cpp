@@ -344,20 +344,18 @@ std::vector<Question> SampleQuestions() {
 
   // Band 4: rules that combine, or hide behind a likelier one.
   {
+    // No row or column joins or cancels the lines of two cells; each row shares a part and each
+    // column shares a part, and a cell is the two together. The right one: the bottom line and
+    // the falling diagonal of its row with the right side and the rising diagonal of its column.
     MatrixRule rule{
         Box(0),
-        {{Trait::Lines,
-          Pattern(P::Exclusive,
-                  {L::Frame, L::Upright | L::Level | L::Top, L::Left | L::Falling | L::Level}, 1,
-                  {L::Top | L::Bottom | L::Falling, L::Upright | L::Rising,
-                   L::Level | L::Rising | L::Left})}}};
-    // The right one: the two diagonals. The first wrong one joins the last row's lines instead
-    // of cancelling the shared ones, as item 15 does.
-    const int right = L::Falling | L::Rising;
+        {{Trait::Lines, Pattern(P::RowAndColumn, {L::Top, L::Level, L::Bottom | L::Falling}, 1,
+                                {L::Left, L::Upright, L::Right | L::Rising})}}};
+    const int right = L::Bottom | L::Falling | L::Right | L::Rising;
     set.push_back(
         MatrixQuestion(31, 4, rule,
-                       {Box(right ^ (L::Left | L::Level)), Box(right ^ (L::Left | L::Falling)),
-                        Box(right ^ (L::Level | L::Falling))}));
+                       {Box(right ^ (L::Falling | L::Rising)), Box(right ^ (L::Falling | L::Level)),
+                        Box(right ^ (L::Rising | L::Level))}));
   }
   set.push_back(
       NumberSeriesQuestion(32, 4, Rule(K::InterleavedGrowing, 1, 1, 30, -3), 8, {10, 3, 15}));

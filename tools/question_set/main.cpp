@@ -91,7 +91,8 @@ std::string RuleOf(const Question& question) {
                                               "in a Latin square",
                                               "stepping on",
                                               "joined from the two before",
-                                              "from the two before, shared ones cancelled"};
+                                              "from the two before, shared ones cancelled",
+                                              "its row's share joined with its column's"};
           std::string text;
           for (const auto& [trait, pattern] : body.Rule.Patterns) {
             text += (text.empty() ? "" : ", ") + TraitName(trait) + " " + kinds[pattern.Is];
