@@ -6,7 +6,8 @@
 #include "engine/TestState.h"
 
 // The blueprint: a third of the items figural and spatial, a third numeric, a third verbal and
-// logical, in four bands of ten that grow harder; within a band the three parts take turns.
+// logical, in four bands of ten that grow harder within each part; within a band the three parts
+// take turns.
 //
 //                      band 1 (1-10)  band 2 (11-20)  band 3 (21-30)  band 4 (31-40)
 //   figural, spatial   2 5 8          12 15 18        22 25 28        31 34 37 40
@@ -16,7 +17,9 @@
 // Distractors of figure items come in a balanced pattern: over the properties in play, each
 // wrong option shares the right one's value in all but two, and every value is held by exactly
 // two of the four options, so neither the majority of the options nor the odd one out among them
-// points anywhere.
+// points anywhere. No piece is shown by two items, nor an option of one item anywhere in
+// another. The one link between items kept on purpose: 37 cancels the lines that 15 joins, and
+// offers the joined figure as a lure.
 
 namespace {
 
