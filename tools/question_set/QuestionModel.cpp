@@ -948,9 +948,7 @@ std::string Lower(const std::string& character) {
 bool IsLetter(const std::string& character) {
   if (character.size() == 1) return std::isalpha(static_cast<unsigned char>(character[0])) != 0;
   const std::string lower = Lower(character);
-  return lower == "ё" ||
-         (lower >= "а" && lower <= "п" && lower.size() == 2 && lower[0] == '\xD0') ||
-         (lower.size() == 2 && lower[0] == '\xD1' && lower >= "р" && lower <= "я");
+  return lower == "ё" || (lower >= "а" && lower <= "п") || (lower >= "р" && lower <= "я");
 }
 
 // The words of a text in lower case, without punctuation.
