@@ -343,7 +343,7 @@ std::vector<Question> SampleQuestions() {
   set.push_back(WordAnalogyQuestion(29, 3, WordRelation::Covering, "рыба", "птица",
                                     {"клюв", "крылья", "воробей"}));
   set.push_back(NumberAnalogyQuestion(30, 3, {NumberTransform::ByParity, 2, 3}, {8, 5, 12, 7}, 9,
-                                      {27, 14, 12}));
+                                      {27, 56, 26}));
 
   // Band 4: rules that combine, or hide behind a likelier one.
   {
