@@ -328,6 +328,7 @@ const Lexeme* LookUp(std::string_view word) {
       {"молоток", G::Masculine},
       {"пила", G::Feminine},
       {"шуруп", G::Masculine},
+      {"дрель", G::Feminine},
       {"гвоздь", G::Masculine},
       {"отвёртка", G::Feminine},
       {"ручей", G::Masculine},

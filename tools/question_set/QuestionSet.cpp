@@ -284,7 +284,7 @@ std::vector<Question> SampleQuestions() {
       NumberAnalogyQuestion(16, 2, {NumberTransform::Linear, 3, -1}, {2, 4, 7}, 6, {18, 16, 19}));
   set.push_back(ClassificationQuestion(17, 2,
                                        {W("молоток", "инструмент"), W("пила", "инструмент"),
-                                        W("шуруп", "крепёж"), W("отвёртка", "инструмент")},
+                                        W("шуруп", "крепёж"), W("дрель", "инструмент")},
                                        2));
   set.push_back(SeriesQuestion(
       18, 2, PieceOf(Piece::Flag), {{Trait::Turn, 1}}, 3,
