@@ -3,9 +3,7 @@
 # description Explorer and the task manager show. Calling it again for a target does nothing.
 enable_language(RC)
 
-set(IQTEST_PRODUCT_NAME "Тест IQ")
-set(IQTEST_PUBLISHER "iqtest developers")
-set(IQTEST_COPYRIGHT "© 2026 iqtest developers")
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsProduct.cmake)
 set(IQTEST_WINDOW_ICON_ICO "" CACHE FILEPATH
     "Icon group of the exes, drawn from the window icon by the native build (export_window_icon)")
 
