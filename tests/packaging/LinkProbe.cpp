@@ -1,6 +1,8 @@
 // link_probe read LINK          prints the target and the working folder a shortcut holds
 // link_probe start LINK         starts the shortcut as the Start menu does and walks the program
 // link_probe start-in EXE DIR   starts EXE in DIR and walks it the same way
+// link_probe properties FILE     opens FILE's properties as Explorer's context menu does, until
+//                                the sheet is closed
 // The walk: the main window shows, registration takes a name, the test starts and question 1
 // loads. Exit 0 when it does, 1 when the program reports an error (its text is printed), 2 when
 // the road fails otherwise. Output is UTF-8.
@@ -247,6 +249,32 @@ int StartIn(const wchar_t* program, const wchar_t* folder) {
   return Finish(Walk(process), started.hProcess);
 }
 
+int ShowProperties(const wchar_t* path) {
+  PIDLIST_ABSOLUTE item = nullptr;
+  if (FAILED(SHParseDisplayName(path, nullptr, &item, 0, nullptr))) return Fail(L"no such file");
+  IShellFolder* folder = nullptr;
+  PCUITEMID_CHILD child = nullptr;
+  IContextMenu* menu = nullptr;
+  int result = 2;
+  if (SUCCEEDED(
+          SHBindToParent(item, IID_IShellFolder, reinterpret_cast<void**>(&folder), &child)) &&
+      SUCCEEDED(folder->GetUIObjectOf(nullptr, 1, &child, IID_IContextMenu, nullptr,
+                                      reinterpret_cast<void**>(&menu)))) {
+    HMENU popup = CreatePopupMenu();
+    menu->QueryContextMenu(popup, 0, 1, 0x7fff, CMF_NORMAL);
+    CMINVOKECOMMANDINFO command{};
+    command.cbSize = sizeof command;
+    command.lpVerb = "properties";
+    command.nShow = SW_SHOWNORMAL;
+    result = SUCCEEDED(menu->InvokeCommand(&command)) ? 0 : 2;
+    DestroyMenu(popup);
+    menu->Release();
+  }
+  if (folder != nullptr) folder->Release();
+  CoTaskMemFree(item);
+  return result;
+}
+
 }  // namespace
 
 int main() {
@@ -260,10 +288,12 @@ int main() {
     result = ReadLink(arguments[2]);
   } else if (mode == L"start" && count == 3) {
     result = StartLink(arguments[2]);
+  } else if (mode == L"properties" && count == 3) {
+    result = ShowProperties(arguments[2]);
   } else if (mode == L"start-in" && count == 4) {
     result = StartIn(arguments[2], arguments[3]);
   } else {
-    Print(L"usage: link_probe read LINK | start LINK | start-in EXE DIR");
+    Print(L"usage: link_probe read LINK | start LINK | start-in EXE DIR | properties FILE");
   }
   CoUninitialize();
   LocalFree(arguments);
