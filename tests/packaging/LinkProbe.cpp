@@ -224,7 +224,9 @@ int StartLink(const wchar_t* path) {
   info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
   info.lpFile = path;
   info.nShow = SW_SHOWNORMAL;
-  if (!ShellExecuteExW(&info)) return Fail(L"the shortcut did not start");
+  if (!ShellExecuteExW(&info)) {
+    return Fail(L"the shortcut did not start: error " + std::to_wstring(GetLastError()));
+  }
   // A shortcut may be started through another process, which hands no handle back.
   DWORD process = info.hProcess != nullptr ? GetProcessId(info.hProcess) : 0;
   const int result = Walk(process);
