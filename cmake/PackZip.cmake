@@ -1,4 +1,6 @@
-# cmake -DPROGRAM=... -DIMAGELIB=... -DREADMES=a;b -DWORK=... -DZIP=... -P PackZip.cmake
+# cmake -DPROGRAMS=a.exe;b.exe -DIMAGELIB=... -DREADMES=a;b [-DEXAMPLE=folder] [-DSIGN=script]
+#       -DWORK=... -DZIP=... -P PackZip.cmake
+# Packs WORK/iqtest, the folder the zip holds and the installer installs, and zips it.
 file(GLOB pictures ${IMAGELIB}/qwe*.jpg)
 list(LENGTH pictures count)
 if(count LESS 40)
@@ -6,8 +8,11 @@ if(count LESS 40)
 endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/iqtest/imagelib)
-file(COPY ${PROGRAM} DESTINATION ${WORK}/iqtest)
+file(COPY ${PROGRAMS} DESTINATION ${WORK}/iqtest)
 file(COPY ${pictures} DESTINATION ${WORK}/iqtest/imagelib)
+if(EXAMPLE)
+  file(COPY ${EXAMPLE} DESTINATION ${WORK}/iqtest)
+endif()
 # The read-mes as Notepad expects them: CRLF line ends, UTF-8 with its byte-order mark.
 string(ASCII 239 187 191 bom)
 foreach(readme ${READMES})
@@ -17,6 +22,17 @@ foreach(readme ${READMES})
   get_filename_component(name ${readme} NAME)
   file(WRITE ${WORK}/iqtest/${name} "${bom}${text}")
 endforeach()
+if(SIGN)
+  set(packed "")
+  foreach(program ${PROGRAMS})
+    get_filename_component(name ${program} NAME)
+    list(APPEND packed ${WORK}/iqtest/${name})
+  endforeach()
+  execute_process(COMMAND ${SIGN} ${packed} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "could not sign the exes")
+  endif()
+endif()
 file(REMOVE ${ZIP})
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip iqtest
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE failed)

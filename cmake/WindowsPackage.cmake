@@ -1,19 +1,79 @@
-# build-windows/iqtest-windows.zip: the program, the sample questions drawn by the native build and
-# the read-mes, in one folder `iqtest/`.
+# build-windows/iqtest-windows.zip and build-windows/iqtest-VERSION-x64.msi: the exes, the sample
+# questions drawn by the native build, the read-mes (and, with the authoring tool, its example
+# test), packed once into one folder `iqtest/` that both carry. The exes and the installer are
+# signed when IQTEST_SIGN_PFX is set in the build's environment (packaging/windows/sign-files).
 set(IQTEST_SAMPLE_IMAGELIB "" CACHE PATH "Folder of sample question pictures to pack with the program")
 if(NOT IQTEST_SAMPLE_IMAGELIB)
   return()
 endif()
-set(readmes ${PROJECT_SOURCE_DIR}/docs/windows/README-ru.txt
-            ${PROJECT_SOURCE_DIR}/docs/windows/README-en.txt)
+set(windows_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
+set(sign ${windows_dir}/sign-files)
+
+set(programs $<TARGET_FILE:iqtest>)
+set(program_targets iqtest)
+set(example "")
+if(TARGET iqtest-author)
+  list(APPEND programs $<TARGET_FILE:iqtest-author>)
+  list(APPEND program_targets iqtest-author)
+  set(example ${PROJECT_SOURCE_DIR}/docs/example-test)
+endif()
+
+# The read-mes name the version and the libjpeg-turbo built in.
+set(README_RU_AUTHOR "  Чтобы провести тест на своих вопросах, положите свою папку imagelib в папку, из которой
+  запускаете программу (или замените картинки в imagelib, сохранив их имена).
+")
+set(README_EN_AUTHOR "  To give it your own questions, put your own imagelib folder into the folder you start the
+  program in (or replace the pictures in imagelib, keeping their names).
+")
+if(TARGET iqtest-author)
+  string(APPEND README_RU_AUTHOR "  Свои вопросы можно написать в любом текстовом редакторе и превратить в картинки программой
+  iqtest-author.exe: перетащите файл вопросов на iqtest-author.exe или наберите в командной строке
+      iqtest-author.exe вопросы.txt ПАПКА
+  Она запишет ПАПКА\\imagelib\\qwe1.jpg ... qwe40.jpg и лист ответов ПАПКА\\ответы.txt, сама ставя каждый
+  верный ответ туда, где его ждёт встроенный ключ. Образец с пояснениями - example-test\\questions.txt.
+")
+  string(APPEND README_EN_AUTHOR "  Your own questions can be written in any text editor and turned into pictures by
+  iqtest-author.exe: drop the questions file on iqtest-author.exe, or type
+      iqtest-author.exe questions.txt FOLDER
+  It writes FOLDER\\imagelib\\qwe1.jpg ... qwe40.jpg and the answer sheet FOLDER\\ответы.txt, putting each
+  right answer where the built-in key expects it. An example with comments: example-test\\questions.txt.
+")
+endif()
+set(readmes "")
+foreach(language ru en)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/windows/README-${language}.txt
+                 ${CMAKE_BINARY_DIR}/readme/README-${language}.txt @ONLY)
+  list(APPEND readmes ${CMAKE_BINARY_DIR}/readme/README-${language}.txt)
+endforeach()
+
+set(work ${CMAKE_BINARY_DIR}/package)
 set(zip ${CMAKE_BINARY_DIR}/iqtest-windows.zip)
 add_custom_command(
   OUTPUT ${zip}
-  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:iqtest> -DIMAGELIB=${IQTEST_SAMPLE_IMAGELIB}
-          "-DREADMES=${readmes}" -DWORK=${CMAKE_BINARY_DIR}/package -DZIP=${zip}
+  COMMAND ${CMAKE_COMMAND} "-DPROGRAMS=${programs}" -DIMAGELIB=${IQTEST_SAMPLE_IMAGELIB}
+          "-DREADMES=${readmes}" "-DEXAMPLE=${example}" -DSIGN=${sign} -DWORK=${work} -DZIP=${zip}
           -P ${CMAKE_CURRENT_LIST_DIR}/PackZip.cmake
-  DEPENDS iqtest ${readmes} ${CMAKE_CURRENT_LIST_DIR}/PackZip.cmake
+  DEPENDS ${program_targets} ${readmes} ${CMAKE_CURRENT_LIST_DIR}/PackZip.cmake ${sign}
           ${IQTEST_SAMPLE_IMAGELIB}/qwe1.jpg ${IQTEST_SAMPLE_IMAGELIB}/qwe40.jpg
   COMMENT "Packing iqtest-windows.zip"
   VERBATIM)
 add_custom_target(windows_zip ALL DEPENDS ${zip})
+
+if(NOT IQTEST_WINDOW_ICON_ICO)
+  message(STATUS "No installer: IQTEST_WINDOW_ICON_ICO names no icon for its uninstall entry")
+  return()
+endif()
+set(IQTEST_MSI ${CMAKE_BINARY_DIR}/${IQTEST_MSI_NAME})
+add_custom_command(
+  OUTPUT ${IQTEST_MSI}
+  COMMAND ${CMAKE_COMMAND} -DSTAGE=${work}/iqtest -DVERSION=${PROJECT_VERSION}
+          -DICON=${IQTEST_WINDOW_ICON_ICO} -DTEMPLATE=${windows_dir}/iqtest.wxs.in -DMSI=${IQTEST_MSI}
+          -P ${CMAKE_CURRENT_LIST_DIR}/PackMsi.cmake
+  COMMAND ${sign} ${IQTEST_MSI}
+  DEPENDS ${zip} ${windows_dir}/iqtest.wxs.in ${CMAKE_CURRENT_LIST_DIR}/PackMsi.cmake
+          ${CMAKE_CURRENT_LIST_DIR}/WindowsProduct.cmake ${IQTEST_WINDOW_ICON_ICO}
+  COMMENT "Building ${IQTEST_MSI_NAME}"
+  VERBATIM)
+add_custom_target(windows_msi ALL DEPENDS ${IQTEST_MSI})
+# Packed once, before the installer reads the packed folder.
+add_dependencies(windows_msi windows_zip)
