@@ -15,6 +15,12 @@ void TTimer::SetInterval(int milliseconds) {
   Schedule();
 }
 
+void TTimer::HoldPlatformEvents(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  Schedule();
+}
+
 void TTimer::DeliverTimerEvent() {
   if (!enabled_) return;
   // A copy, so that a handler that replaces itself finishes running.

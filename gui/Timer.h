@@ -22,15 +22,20 @@ class TTimer {
 
   // Delivers one timer event as the event loop would, when enabled; tests drive time with it.
   void DeliverTimerEvent();
+  // A test that drives time itself holds the platform's own events, so that a slow run sees no
+  // tick it did not deliver. Enabled() and Interval() read as before.
+  void HoldPlatformEvents(bool held);
 
   struct Impl;
 
  private:
-  // The back end starts the platform timer when enabled with an interval above 0, else stops it.
+  // The back end starts the platform timer when Runs(), else stops it.
   void Schedule();
+  bool Runs() const { return enabled_ && interval_ > 0 && !held_; }
 
   std::unique_ptr<Impl> impl_;
   // Enabled when made, as a timer is expected to be; forms that want it idle say so.
   bool enabled_ = true;
   int interval_ = 1000;
+  bool held_ = false;
 };

@@ -15,7 +15,7 @@ TTimer::TTimer(TForm&) : impl_(std::make_unique<Impl>()) {
 TTimer::~TTimer() = default;
 
 void TTimer::Schedule() {
-  if (enabled_ && interval_ > 0) {
+  if (Runs()) {
     impl_->timer.start(interval_);
   } else {
     impl_->timer.stop();

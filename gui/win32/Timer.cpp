@@ -39,7 +39,7 @@ void TTimer::Schedule() {
     Running().erase(impl_->id);
     impl_->id = 0;
   }
-  if (enabled_ && interval_ > 0) {
+  if (Runs()) {
     impl_->id = SetTimer(nullptr, 0, static_cast<UINT>(interval_), &Elapsed);
     if (impl_->id != 0) Running()[impl_->id] = this;
   }

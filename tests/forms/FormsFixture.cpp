@@ -29,6 +29,8 @@ void FormsTest::SetUp() {
   });
   application->Initialize();
   CreateForms(*application);
+  // Time passes only as the tests deliver ticks, however slowly the machine runs them.
+  Form2->Timer1.HoldPlatformEvents(true);
   Form1->Show();
   TestInput::ProcessEvents();
 }

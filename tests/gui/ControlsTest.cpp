@@ -297,4 +297,21 @@ TEST_F(TimerTest, EventLoopDeliversEventsOnlyWhileEnabled) {
   EXPECT_EQ(ticks, stopped);
 }
 
+TEST_F(TimerTest, HeldTimerGetsOnlyTheEventsDelivered) {
+  TForm form;
+  TTimer timer(form);
+  timer.SetInterval(1);
+  int ticks = 0;
+  timer.OnTimer = [&] { ++ticks; };
+  timer.HoldPlatformEvents(true);
+  TestInput::Wait(30);
+  EXPECT_EQ(ticks, 0);
+  EXPECT_TRUE(timer.Enabled());
+  EXPECT_EQ(timer.Interval(), 1);
+  TestInput::DeliverTimerEvent(timer);
+  EXPECT_EQ(ticks, 1);
+  timer.HoldPlatformEvents(false);
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return ticks >= 3; }));
+}
+
 }  // namespace
