@@ -1,6 +1,7 @@
 #include "gui/win32/Win32Bridge.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -45,8 +46,9 @@ void SetWindowTextOf(HWND window, const std::string& text) {
 
 namespace {
 
-HFONT CreateDesignedFont(const TFont& font, int width) {
-  return CreateFontW(-std::max(1, font.Height), width, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL,
+HFONT CreateDesignedFont(const TFont& font, int dpi, int width) {
+  const int height = MulDiv(std::max(1, font.Height), dpi, 96);
+  return CreateFontW(-std::max(1, height), width, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL,
                      font.Italic ? TRUE : FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                      Widen(font.Name).c_str());
@@ -54,13 +56,13 @@ HFONT CreateDesignedFont(const TFont& font, int width) {
 
 }  // namespace
 
-HFONT FontFor(const TFont& font) {
-  using Key = std::tuple<std::string, int, bool, bool, int>;
+HFONT FontFor(const TFont& font, int dpi) {
+  using Key = std::tuple<std::string, int, bool, bool, int, int>;
   static std::map<Key, HFONT> fonts;
-  const Key key{font.Name, font.Height, font.Bold, font.Italic, font.Stretch};
+  const Key key{font.Name, font.Height, font.Bold, font.Italic, font.Stretch, dpi};
   if (const auto found = fonts.find(key); found != fonts.end()) return found->second;
 
-  HFONT made = CreateDesignedFont(font, 0);
+  HFONT made = CreateDesignedFont(font, dpi, 0);
   if (font.Stretch != 100 && made != nullptr) {
     // Condensed by narrowing the face's own average width, rounded down: the text must not
     // grow past the width it was condensed to fit.
@@ -75,7 +77,7 @@ HFONT FontFor(const TFont& font) {
     if ((metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0) {
       const int width = std::max(1, static_cast<int>(metrics.tmAveCharWidth * font.Stretch / 100));
       DeleteObject(made);
-      made = CreateDesignedFont(font, width);
+      made = CreateDesignedFont(font, dpi, width);
     }
   }
   fonts.emplace(key, made);
@@ -148,11 +150,106 @@ Picture DisabledLook(const Picture& glyph) {
   return faded;
 }
 
-HICON IconFor(const Picture& picture) {
-  static std::map<const Picture*, HICON> icons;
-  if (const auto found = icons.find(&picture); found != icons.end()) return found->second;
+namespace {
+
+// The source pixels one target pixel is made of along one axis, and their weights.
+struct Taps {
+  int first = 0;
+  std::vector<double> weights;
+};
+
+std::vector<Taps> TapsAlong(int from, int to) {
+  std::vector<Taps> taps(static_cast<std::size_t>(to));
+  const double ratio = static_cast<double>(from) / to;
+  for (int i = 0; i < to; ++i) {
+    Taps& tap = taps[static_cast<std::size_t>(i)];
+    if (ratio <= 1.0) {
+      // Enlarged: between the two source pixels whose centres lie either side of this one's.
+      const double centre = (i + 0.5) * ratio - 0.5;
+      const int left = static_cast<int>(std::floor(centre));
+      const double right = centre - left;
+      if (left < 0) {
+        tap = {0, {1.0}};
+      } else if (left >= from - 1) {
+        tap = {from - 1, {1.0}};
+      } else {
+        tap = {left, {1.0 - right, right}};
+      }
+    } else {
+      // Reduced: every source pixel by the share of it this one covers.
+      const double begin = i * ratio;
+      const double end = std::min<double>(from, (i + 1) * ratio);
+      tap.first = static_cast<int>(std::floor(begin));
+      for (int k = tap.first; k < end; ++k) {
+        tap.weights.push_back((std::min<double>(end, k + 1) - std::max<double>(begin, k)) / ratio);
+      }
+    }
+  }
+  return taps;
+}
+
+}  // namespace
+
+Picture Resampled(const Picture& picture, int width, int height) {
+  const PictureSize from = picture.Stored();
+  if (picture.Empty() || width <= 0 || height <= 0) return {};
+  const std::vector<Taps> across = TapsAlong(from.Width, width);
+  const std::vector<Taps> down = TapsAlong(from.Height, height);
+  // Across each source row first, then down the columns of what that gave.
+  std::vector<double> rows(static_cast<std::size_t>(width) * from.Height * 3);
+  for (int y = 0; y < from.Height; ++y) {
+    const std::uint8_t* source = picture.Row(y);
+    double* to = rows.data() + static_cast<std::size_t>(y) * width * 3;
+    for (int x = 0; x < width; ++x) {
+      const Taps& tap = across[static_cast<std::size_t>(x)];
+      for (std::size_t k = 0; k < tap.weights.size(); ++k) {
+        const std::uint8_t* pixel = source + (tap.first + static_cast<int>(k)) * 3;
+        for (int c = 0; c < 3; ++c) to[x * 3 + c] += tap.weights[k] * pixel[c];
+      }
+    }
+  }
+  const PictureSize natural{MulDiv(picture.Natural().Width, width, from.Width),
+                            MulDiv(picture.Natural().Height, height, from.Height)};
+  Picture resampled(natural, {width, height});
+  for (int y = 0; y < height; ++y) {
+    const Taps& tap = down[static_cast<std::size_t>(y)];
+    std::uint8_t* to = resampled.Row(y);
+    for (int i = 0; i < width * 3; ++i) {
+      double value = 0;
+      for (std::size_t k = 0; k < tap.weights.size(); ++k) {
+        value += tap.weights[k] *
+                 rows[static_cast<std::size_t>(tap.first + static_cast<int>(k)) * width * 3 + i];
+      }
+      to[i] = static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+    }
+  }
+  return resampled;
+}
+
+void ScaledBitmap::SetPicture(const Picture& picture) {
+  picture_ = picture;
+  dpi_ = 0;
+  bitmap_ = DeviceBitmap();
+}
+
+const DeviceBitmap& ScaledBitmap::At(int dpi) {
+  if (dpi == dpi_ || picture_.Empty()) return bitmap_;
+  dpi_ = dpi;
+  const PictureSize size = picture_.Stored();
+  const int width = MulDiv(size.Width, dpi, 96);
+  const int height = MulDiv(size.Height, dpi, 96);
+  bitmap_ = width == size.Width && height == size.Height
+                ? DeviceBitmap(picture_)
+                : DeviceBitmap(Resampled(picture_, width, height));
+  return bitmap_;
+}
+
+HICON IconFor(const Picture& source, int side) {
   HICON icon = nullptr;
-  if (!picture.Empty()) {
+  if (!source.Empty() && side > 0) {
+    const bool asDrawn = source.Stored() == PictureSize{side, side};
+    const Picture resized = asDrawn ? Picture() : Resampled(source, side, side);
+    const Picture& picture = asDrawn ? source : resized;
     const PictureSize size = picture.Stored();
     BITMAPV5HEADER header{};
     header.bV5Size = sizeof(header);
@@ -179,6 +276,5 @@ HICON IconFor(const Picture& picture) {
     }
     if (color != nullptr) DeleteObject(color);
   }
-  icons.emplace(&picture, icon);
   return icon;
 }
