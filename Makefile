@@ -63,12 +63,14 @@ fuzz: deps
 WINDOWS_BUILD ?= build-windows
 WINDOWS_DEPS ?= $(CURDIR)/build-deps/mingw64
 windows: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target sample_questions
+	@cmake --build $(BUILD) -j $(JOBS) --target sample_questions window_icon_ico window_icon_png
 	@scripts/install-deps windows
 	@JOBS=$(JOBS) scripts/windows-deps $(WINDOWS_DEPS) >/dev/null
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_PREFIX_PATH=$(WINDOWS_DEPS) -DCMAKE_BUILD_TYPE=Release -DIQTEST_WERROR=$(WERROR) \
 	  -DIQTEST_SAMPLE_IMAGELIB=$(abspath $(BUILD))/sample/imagelib \
+	  -DIQTEST_WINDOW_ICON_ICO=$(abspath $(BUILD))/iqtest.ico \
+	  -DIQTEST_WINDOW_ICON_PNG=$(abspath $(BUILD))/iqtest.png \
 	  -DIQTEST_DJPEG_PROGRAM=$(WINDOWS_DEPS)/bin/djpeg.exe $(WINDOWS_CMAKE_ARGS) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) $(if $(WINDOWS_TARGETS),--target $(WINDOWS_TARGETS))
 

@@ -1,5 +1,6 @@
 #include "gui/BitBtn.h"
 
+#include "gui/win32/ThemedButtonFrame.h"
 #include "gui/win32/Win32Application.h"
 #include "pictures/Picture.h"
 
@@ -13,12 +14,11 @@ struct GlyphButtonSite : TControl::Impl {
 
   void Draw(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
-    RECT frame = item.rcItem;
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
     const FormWindow* form = FormWindow::Containing(item.hwndItem);
     const DeviceScale scale = form != nullptr ? form->Scale() : DeviceScale();
-    DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    DrawPushButtonFrame(item);
     const DeviceBitmap& shown = (disabled ? disabledGlyph : glyph).At(scale.Dpi());
     if (!shown.Empty()) {
       const int width = static_cast<int>(item.rcItem.right - item.rcItem.left);

@@ -1,0 +1,63 @@
+# iqtest_windows_resources(TARGET DESCRIPTION): an exe's version resource, icon group and
+# application manifest, compiled by windres into the exe. DESCRIPTION is the Russian file
+# description Explorer and the task manager show. Calling it again for a target does nothing.
+enable_language(RC)
+
+set(IQTEST_PRODUCT_NAME "Тест IQ")
+set(IQTEST_PUBLISHER "iqtest developers")
+set(IQTEST_COPYRIGHT "© 2026 iqtest developers")
+set(IQTEST_WINDOW_ICON_ICO "" CACHE FILEPATH
+    "Icon group of the exes, drawn from the window icon by the native build (export_window_icon)")
+
+set(iqtest_resources_dir ${CMAKE_CURRENT_LIST_DIR}/../packaging/windows)
+cmake_path(ABSOLUTE_PATH iqtest_resources_dir NORMALIZE)
+
+function(iqtest_windows_resources target description)
+  get_target_property(done ${target} IQTEST_WINDOWS_RESOURCES)
+  if(done)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES IQTEST_WINDOWS_RESOURCES ON)
+
+  get_target_property(IQTEST_RC_NAME ${target} OUTPUT_NAME)
+  if(NOT IQTEST_RC_NAME)
+    set(IQTEST_RC_NAME ${target})
+  endif()
+  set(IQTEST_RC_DESCRIPTION "${description}")
+  set(parts ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH}
+            ${PROJECT_VERSION_TWEAK})
+  list(LENGTH parts count)
+  while(count LESS 4)
+    list(APPEND parts 0)
+    math(EXPR count "${count} + 1")
+  endwhile()
+  list(JOIN parts "." IQTEST_RC_VERSION_DOTS)
+  list(JOIN parts "," IQTEST_RC_VERSION_COMMAS)
+  # The libjpeg-turbo the exes link statically, as its own configuration header names it.
+  set(IQTEST_RC_COMMENTS "")
+  foreach(dir ${JPEG_INCLUDE_DIRS} ${JPEG_INCLUDE_DIR})
+    if(EXISTS ${dir}/jconfig.h)
+      file(STRINGS ${dir}/jconfig.h line REGEX "^#define[ \t]+LIBJPEG_TURBO_VERSION[ \t]")
+      if(line MATCHES "LIBJPEG_TURBO_VERSION[ \t]+([0-9.]+)")
+        set(IQTEST_LIBJPEG_TURBO_VERSION ${CMAKE_MATCH_1} PARENT_SCOPE)
+        set(IQTEST_RC_COMMENTS "Собрано с libjpeg-turbo ${CMAKE_MATCH_1}")
+        break()
+      endif()
+    endif()
+  endforeach()
+
+  set(out ${CMAKE_BINARY_DIR}/resources/${IQTEST_RC_NAME})
+  set(IQTEST_RC_MANIFEST ${out}.manifest)
+  set(depends ${IQTEST_RC_MANIFEST})
+  if(IQTEST_WINDOW_ICON_ICO)
+    set(IQTEST_RC_ICON_LINE "1 ICON \"${IQTEST_WINDOW_ICON_ICO}\"")
+    list(APPEND depends ${IQTEST_WINDOW_ICON_ICO})
+  else()
+    set(IQTEST_RC_ICON_LINE "")
+  endif()
+  configure_file(${iqtest_resources_dir}/iqtest.manifest.in ${IQTEST_RC_MANIFEST} @ONLY)
+  configure_file(${iqtest_resources_dir}/resources.rc.in ${out}.rc @ONLY)
+  target_sources(${target} PRIVATE ${out}.rc)
+  set_source_files_properties(${out}.rc TARGET_DIRECTORY ${target}
+                              PROPERTIES OBJECT_DEPENDS "${depends}")
+endfunction()
