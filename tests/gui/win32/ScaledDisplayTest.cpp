@@ -47,6 +47,30 @@ int BlendsIn(const TestInput::Snapshot& shot) {
   return blends;
 }
 
+// Every 2 x 2 block of pixels, on either grid, of one colour: what doubling each pixel makes.
+bool LooksPixelDoubled(const TestInput::Snapshot& shot) {
+  for (int dy = 0; dy < 2; ++dy) {
+    for (int dx = 0; dx < 2; ++dx) {
+      bool uniform = true;
+      for (int y = dy; y + 1 < shot.Height && uniform; y += 2) {
+        for (int x = dx; x + 1 < shot.Width && uniform; x += 2) {
+          const std::uint32_t first = shot.At(x, y);
+          uniform = shot.At(x + 1, y) == first && shot.At(x, y + 1) == first &&
+                    shot.At(x + 1, y + 1) == first;
+        }
+      }
+      if (uniform) return true;
+    }
+  }
+  return false;
+}
+
+int InkIn(const TestInput::Snapshot& shot, std::uint32_t background) {
+  int ink = 0;
+  for (std::uint32_t pixel : shot.Pixels) ink += pixel != background;
+  return ink;
+}
+
 RECT ChildRect(const TControl& control) {
   HWND child = SiteOf(control).window;
   RECT rect{};
@@ -101,6 +125,34 @@ TEST_F(ScaledDisplay, PictureAndGlyphAreResampledSmoothlyNotDoubled) {
   } else {
     EXPECT_GT(BlendsIn(picture), 0);
     EXPECT_GT(BlendsIn(glyph), 0);
+  }
+}
+
+// Captions are set in fonts made for the scale, in the designed bitmap face as in a scalable one:
+// drawn larger as the scale grows, never a 96-ppi rendering with its pixels doubled.
+TEST_F(ScaledDisplay, TextIsSetAtTheScaleNotPixelDoubled) {
+  TForm form;
+  form.SetBounds(100, 100, 300, 120);
+  TLabel bitmapFace(form);
+  bitmapFace.SetPosition(8, 8);
+  bitmapFace.SetCaption("Предыдущий вопрос");
+  TLabel scalableFace(form);
+  scalableFace.SetPosition(8, 40);
+  scalableFace.SetFont({.Name = "Arial", .Height = 19, .Bold = true, .Italic = true});
+  scalableFace.SetCaption("Знаете ли вы Кальмирова?");
+  ShowAndActivate(form);
+  const DeviceScale scale = WindowOf(form).Scale();
+  const std::uint32_t background = TestInput::FormBackground(form);
+  for (TLabel* label : {&bitmapFace, &scalableFace}) {
+    SCOPED_TRACE(label->Caption());
+    const TestInput::Snapshot shown = TestInput::Grab(*label);
+    EXPECT_EQ(shown.Height, scale.ToDevice(label->Height()));
+    EXPECT_GT(InkIn(shown, background), 0);
+    EXPECT_FALSE(LooksPixelDoubled(shown));
+  }
+  // The bitmap face keeps the sizes it has for this scale, larger than its 96-ppi 13 pixels.
+  if (!scale.Unscaled()) {
+    EXPECT_GT(scale.ToDevice(bitmapFace.Height()), 13);
   }
 }
 
