@@ -17,13 +17,16 @@ HWND lastActive = nullptr;
 Picture iconPicture;
 std::vector<HICON> icons;
 
-bool AnyFormShown() {
-  bool shown = false;
+// The windows of the forms the program shows, whether or not a minimised program hides them.
+std::vector<HWND> ShownForms() {
+  std::vector<HWND> shown;
   EnumThreadWindows(
       GetCurrentThreadId(),
       [](HWND top, LPARAM context) -> BOOL {
         const FormWindow* form = FormWindow::FromHandle(top);
-        if (form != nullptr && form->Shown()) *reinterpret_cast<bool*>(context) = true;
+        if (form != nullptr && form->Shown()) {
+          reinterpret_cast<std::vector<HWND>*>(context)->push_back(top);
+        }
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&shown));
@@ -70,6 +73,10 @@ LRESULT CALLBACK Procedure(HWND self, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
       }
       break;
+    case WM_DPICHANGED:
+      // Its taskbar icons at the sizes of the new scale; a window of no size has nothing to move.
+      ShowIcons();
+      return 0;
     case WM_CLOSE:
       // The taskbar's "Close window" closes the form in front as its title bar would; the
       // window itself is never destroyed before the program ends.
@@ -115,8 +122,7 @@ void SetIcon(const Picture& icon) {
 
 void FollowForms() {
   if (Handle() == nullptr) return;
-  const bool shown = AnyFormShown();
-  if (shown) {
+  if (!ShownForms().empty()) {
     const std::string title = Application != nullptr ? Application->Title() : std::string();
     if (WindowTextOf(window) != title) SetWindowTextOf(window, title);
     if (!IsWindowVisible(window)) {
@@ -129,16 +135,24 @@ void FollowForms() {
   }
 }
 
+// The system hides only owned pop-ups with their owner, so the forms are hidden and shown here.
 void Minimize() {
-  if (window != nullptr && IsWindowVisible(window)) ShowWindow(window, SW_MINIMIZE);
+  if (window == nullptr || !IsWindowVisible(window) || IsIconic(window)) return;
+  // Hiding the active form activates another for a moment; the one to come back to stays.
+  HWND active = lastActive;
+  for (HWND form : ShownForms()) ShowWindow(form, SW_HIDE);
+  ShowWindow(window, SW_MINIMIZE);
+  lastActive = active;
 }
 
 void Restore() {
   if (window == nullptr || !IsIconic(window)) return;
   ShowWindow(window, SW_RESTORE);
-  // The forms the minimising hid come back as they were.
-  ShowOwnedPopups(window, TRUE);
-  if (HWND target = ActivationTarget()) SetActiveWindow(target);
+  for (HWND form : ShownForms()) ShowWindow(form, SW_SHOWNA);
+  if (HWND target = ActivationTarget()) {
+    SetForegroundWindow(target);
+    SetActiveWindow(target);
+  }
 }
 
 bool Minimized() {

@@ -196,8 +196,9 @@ TEST_F(ScaledDisplay, GeometryIsTheDesignScaledAndReadsBackAsDesigned) {
   EXPECT_EQ(form.ClientHeight(), clientHeight);
   EXPECT_EQ(button.Left(), 305);
   EXPECT_EQ(button.Width(), 129);
-  // Measured in device pixels in a scalable face, within a pixel or two of its 96-ppi measure.
-  EXPECT_NEAR(label.Width(), 62, 2);
+  // Measured in device pixels in a scalable face, near its 96-ppi measure (62 x 15): hinting at
+  // each size rounds the letters' advances its own way.
+  EXPECT_NEAR(label.Width(), 62, 4);
   EXPECT_NEAR(label.Height(), 15, 1);
   // A click reaches the control the design puts there.
   EXPECT_EQ(TestInput::ControlAt(form, 306, 51), &button);

@@ -131,6 +131,36 @@ TEST_F(Taskbar, TheEntryActivatesTheFormLastActive) {
   EXPECT_TRUE(TestInput::WaitUntilActive(second));
 }
 
+// Minimised from a title bar, the program goes to its taskbar button whole, and comes back whole
+// from it, to the form that was active.
+TEST_F(Taskbar, MinimisingAFormMinimisesTheProgram) {
+  TForm first;
+  first.SetBounds(100, 100, 300, 200);
+  TForm second;
+  second.SetBounds(150, 150, 300, 200);
+  ShowAndActivate(first);
+  ShowAndActivate(second);
+  const std::vector<HWND> entries = TaskbarEntries();
+  ASSERT_EQ(entries.size(), 1u);
+  HWND entry = entries.front();
+
+  SendMessageW(NativeWindowOf(second), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  TestInput::ProcessEvents();
+  EXPECT_TRUE(IsIconic(entry));
+  EXPECT_FALSE(IsWindowVisible(NativeWindowOf(first)));
+  EXPECT_FALSE(IsWindowVisible(NativeWindowOf(second)));
+  // Still shown as far as the program is concerned, and still one entry.
+  EXPECT_TRUE(first.Visible());
+  EXPECT_TRUE(second.Visible());
+  EXPECT_EQ(TaskbarEntries(), entries);
+
+  SendMessageW(entry, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(TestInput::WaitUntilActive(second));
+  EXPECT_FALSE(IsIconic(entry));
+  EXPECT_TRUE(IsWindowVisible(NativeWindowOf(first)));
+  EXPECT_TRUE(IsWindowVisible(NativeWindowOf(second)));
+}
+
 // The title bar's icon is the picture reduced smoothly to the size the system asks for: a pixel
 // of the small icon blends the red and blue it covers (nearest pixels would keep them pure). An
 // icon larger than the picture is enlarged smoothly too, pure only along its edges.
