@@ -152,40 +152,61 @@ Picture DisabledLook(const Picture& glyph) {
 
 namespace {
 
-// The source pixels one target pixel is made of along one axis, and their weights.
-struct Taps {
-  int first = 0;
-  std::vector<double> weights;
+// Weights in fixed point: those of one target pixel add up to exactly kOne.
+constexpr int kWeightBits = 14;
+constexpr int kOne = 1 << kWeightBits;
+
+// The source pixels each target pixel is made of along one axis: the first, how many, and where
+// their weights start in `weights`.
+struct Kernel {
+  std::vector<int> first;
+  std::vector<int> count;
+  std::vector<int> start;
+  std::vector<int> weights;
 };
 
-std::vector<Taps> TapsAlong(int from, int to) {
-  std::vector<Taps> taps(static_cast<std::size_t>(to));
+Kernel KernelAlong(int from, int to) {
+  Kernel kernel;
   const double ratio = static_cast<double>(from) / to;
+  std::vector<double> shares;
   for (int i = 0; i < to; ++i) {
-    Taps& tap = taps[static_cast<std::size_t>(i)];
+    shares.clear();
+    int first = 0;
     if (ratio <= 1.0) {
       // Enlarged: between the two source pixels whose centres lie either side of this one's.
       const double centre = (i + 0.5) * ratio - 0.5;
       const int left = static_cast<int>(std::floor(centre));
-      const double right = centre - left;
-      if (left < 0) {
-        tap = {0, {1.0}};
-      } else if (left >= from - 1) {
-        tap = {from - 1, {1.0}};
+      if (left < 0 || left >= from - 1) {
+        first = std::clamp(left, 0, from - 1);
+        shares = {1.0};
       } else {
-        tap = {left, {1.0 - right, right}};
+        first = left;
+        shares = {1.0 - (centre - left), centre - left};
       }
     } else {
       // Reduced: every source pixel by the share of it this one covers.
       const double begin = i * ratio;
       const double end = std::min<double>(from, (i + 1) * ratio);
-      tap.first = static_cast<int>(std::floor(begin));
-      for (int k = tap.first; k < end; ++k) {
-        tap.weights.push_back((std::min<double>(end, k + 1) - std::max<double>(begin, k)) / ratio);
+      first = static_cast<int>(std::floor(begin));
+      for (int k = first; k < end; ++k) {
+        shares.push_back((std::min<double>(end, k + 1) - std::max<double>(begin, k)) / ratio);
       }
     }
+    kernel.first.push_back(first);
+    kernel.count.push_back(static_cast<int>(shares.size()));
+    kernel.start.push_back(static_cast<int>(kernel.weights.size()));
+    // Each share rounded down, what that leaves given to the largest: none is negative.
+    int given = 0;
+    std::size_t largest = 0;
+    for (std::size_t k = 0; k < shares.size(); ++k) {
+      const int weight = static_cast<int>(shares[k] * kOne);
+      kernel.weights.push_back(weight);
+      given += weight;
+      if (shares[k] > shares[largest]) largest = k;
+    }
+    kernel.weights[static_cast<std::size_t>(kernel.start.back()) + largest] += kOne - given;
   }
-  return taps;
+  return kernel;
 }
 
 }  // namespace
@@ -193,34 +214,47 @@ std::vector<Taps> TapsAlong(int from, int to) {
 Picture Resampled(const Picture& picture, int width, int height) {
   const PictureSize from = picture.Stored();
   if (picture.Empty() || width <= 0 || height <= 0) return {};
-  const std::vector<Taps> across = TapsAlong(from.Width, width);
-  const std::vector<Taps> down = TapsAlong(from.Height, height);
-  // Across each source row first, then down the columns of what that gave.
-  std::vector<double> rows(static_cast<std::size_t>(width) * from.Height * 3);
+  const Kernel across = KernelAlong(from.Width, width);
+  const Kernel down = KernelAlong(from.Height, height);
+  const std::size_t rowLength = static_cast<std::size_t>(width) * 3;
+  // Across each source row first, kept with 8 bits below the point, then down the columns.
+  std::vector<std::uint16_t> rows(rowLength * static_cast<std::size_t>(from.Height));
   for (int y = 0; y < from.Height; ++y) {
     const std::uint8_t* source = picture.Row(y);
-    double* to = rows.data() + static_cast<std::size_t>(y) * width * 3;
+    std::uint16_t* to = rows.data() + rowLength * static_cast<std::size_t>(y);
     for (int x = 0; x < width; ++x) {
-      const Taps& tap = across[static_cast<std::size_t>(x)];
-      for (std::size_t k = 0; k < tap.weights.size(); ++k) {
-        const std::uint8_t* pixel = source + (tap.first + static_cast<int>(k)) * 3;
-        for (int c = 0; c < 3; ++c) to[x * 3 + c] += tap.weights[k] * pixel[c];
+      const std::uint8_t* pixel = source + across.first[x] * 3;
+      const int* weight = across.weights.data() + across.start[x];
+      int r = 0;
+      int g = 0;
+      int b = 0;
+      for (int k = 0; k < across.count[x]; ++k, pixel += 3) {
+        r += weight[k] * pixel[0];
+        g += weight[k] * pixel[1];
+        b += weight[k] * pixel[2];
       }
+      constexpr int kShift = kWeightBits - 8;
+      to[x * 3] = static_cast<std::uint16_t>((r + (1 << (kShift - 1))) >> kShift);
+      to[x * 3 + 1] = static_cast<std::uint16_t>((g + (1 << (kShift - 1))) >> kShift);
+      to[x * 3 + 2] = static_cast<std::uint16_t>((b + (1 << (kShift - 1))) >> kShift);
     }
   }
   const PictureSize natural{MulDiv(picture.Natural().Width, width, from.Width),
                             MulDiv(picture.Natural().Height, height, from.Height)};
   Picture resampled(natural, {width, height});
+  std::vector<std::int32_t> sums(rowLength);
   for (int y = 0; y < height; ++y) {
-    const Taps& tap = down[static_cast<std::size_t>(y)];
+    std::fill(sums.begin(), sums.end(), 0);
+    const int* weight = down.weights.data() + down.start[y];
+    for (int k = 0; k < down.count[y]; ++k) {
+      const std::uint16_t* row =
+          rows.data() + rowLength * static_cast<std::size_t>(down.first[y] + k);
+      for (std::size_t i = 0; i < rowLength; ++i) sums[i] += weight[k] * row[i];
+    }
     std::uint8_t* to = resampled.Row(y);
-    for (int i = 0; i < width * 3; ++i) {
-      double value = 0;
-      for (std::size_t k = 0; k < tap.weights.size(); ++k) {
-        value += tap.weights[k] *
-                 rows[static_cast<std::size_t>(tap.first + static_cast<int>(k)) * width * 3 + i];
-      }
-      to[i] = static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+    constexpr int kShift = kWeightBits + 8;
+    for (std::size_t i = 0; i < rowLength; ++i) {
+      to[i] = static_cast<std::uint8_t>(std::min(255, (sums[i] + (1 << (kShift - 1))) >> kShift));
     }
   }
   return resampled;
