@@ -225,10 +225,11 @@ Picture Resampled(const Picture& picture, int width, int height) {
     for (int x = 0; x < width; ++x) {
       const std::uint8_t* pixel = source + across.first[x] * 3;
       const int* weight = across.weights.data() + across.start[x];
-      int r = 0;
-      int g = 0;
-      int b = 0;
-      for (int k = 0; k < across.count[x]; ++k, pixel += 3) {
+      int r = weight[0] * pixel[0];
+      int g = weight[0] * pixel[1];
+      int b = weight[0] * pixel[2];
+      for (int k = 1; k < across.count[x]; ++k) {
+        pixel += 3;
         r += weight[k] * pixel[0];
         g += weight[k] * pixel[1];
         b += weight[k] * pixel[2];
@@ -242,19 +243,30 @@ Picture Resampled(const Picture& picture, int width, int height) {
   const PictureSize natural{MulDiv(picture.Natural().Width, width, from.Width),
                             MulDiv(picture.Natural().Height, height, from.Height)};
   Picture resampled(natural, {width, height});
+  constexpr int kShift = kWeightBits + 8;
+  constexpr std::int32_t kHalf = 1 << (kShift - 1);
   std::vector<std::int32_t> sums(rowLength);
   for (int y = 0; y < height; ++y) {
-    std::fill(sums.begin(), sums.end(), 0);
     const int* weight = down.weights.data() + down.start[y];
-    for (int k = 0; k < down.count[y]; ++k) {
-      const std::uint16_t* row =
-          rows.data() + rowLength * static_cast<std::size_t>(down.first[y] + k);
+    const std::uint16_t* row = rows.data() + rowLength * static_cast<std::size_t>(down.first[y]);
+    std::uint8_t* to = resampled.Row(y);
+    if (down.count[y] <= 2) {
+      // Enlarged, the common case: two rows at most, straight into the target.
+      const std::int32_t upper = weight[0];
+      const std::int32_t lower = down.count[y] == 2 ? weight[1] : 0;
+      const std::uint16_t* next = down.count[y] == 2 ? row + rowLength : row;
+      for (std::size_t i = 0; i < rowLength; ++i) {
+        to[i] = static_cast<std::uint8_t>(
+            std::min<std::int32_t>(255, (upper * row[i] + lower * next[i] + kHalf) >> kShift));
+      }
+      continue;
+    }
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int k = 0; k < down.count[y]; ++k, row += rowLength) {
       for (std::size_t i = 0; i < rowLength; ++i) sums[i] += weight[k] * row[i];
     }
-    std::uint8_t* to = resampled.Row(y);
-    constexpr int kShift = kWeightBits + 8;
     for (std::size_t i = 0; i < rowLength; ++i) {
-      to[i] = static_cast<std::uint8_t>(std::min(255, (sums[i] + (1 << (kShift - 1))) >> kShift));
+      to[i] = static_cast<std::uint8_t>(std::min<std::int32_t>(255, (sums[i] + kHalf) >> kShift));
     }
   }
   return resampled;
