@@ -78,9 +78,9 @@ ScreenRect ClientRectOnScreen(TForm& form);
 struct Snapshot {
   int Width = 0;
   int Height = 0;
+  std::vector<std::uint32_t> Pixels;  // rows top to bottom
   // Device pixels per inch where the layer's designed pixels are 96 per inch.
   int Dpi = 96;
-  std::vector<std::uint32_t> Pixels;  // rows top to bottom
   std::uint32_t At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
 };
 // What the form's client area shows, controls included.

@@ -80,11 +80,15 @@ TEST_F(Layout, CaptionsOverTheTestButtonsEndWithTheirColumn) {
     const int labelRight = label->Left() + label->Width();
     EXPECT_LE(labelRight, columnRight + kDesignedOverhang) << "\"" << label->Caption() << "\"";
     const int from = std::max(device(columnRight), device(label->Left()) + device(label->Width()));
+    // The caption's own ink where it stands, and none past it and the column.
+    int inkWithin = 0;
     int inkBeyond = 0;
     for (int y = device(label->Top());
          y < device(label->Top() + label->Height()) && y < shown.Height; ++y) {
+      for (int x = device(label->Left()); x < from; ++x) inkWithin += shown.At(x, y) != background;
       for (int x = from; x < shown.Width; ++x) inkBeyond += shown.At(x, y) != background;
     }
+    EXPECT_GT(inkWithin, 0) << "\"" << label->Caption() << "\" is not where it stands";
     EXPECT_EQ(inkBeyond, 0) << "\"" << label->Caption() << "\" shows past x = " << from;
   }
 }
