@@ -29,6 +29,9 @@ void FormsTest::SetUp() {
   });
   application->Initialize();
   CreateForms(*application);
+  // The tests deliver every tick of the clock themselves (Ticks); a tick of the platform's own on
+  // a machine slow enough for a test to run past a second would count once more.
+  Form2->Timer1.SetInterval(0);
   Form1->Show();
   TestInput::ProcessEvents();
 }
