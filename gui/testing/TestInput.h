@@ -74,11 +74,13 @@ struct ScreenRect {
 };
 ScreenRect ClientRectOnScreen(TForm& form);
 
-// Colours as 0xRRGGBB.
+// Colours as 0xRRGGBB, in the device pixels the window draws.
 struct Snapshot {
   int Width = 0;
   int Height = 0;
   std::vector<std::uint32_t> Pixels;  // rows top to bottom
+  // Device pixels per inch where the layer's designed pixels are 96 per inch.
+  int Dpi = 96;
   std::uint32_t At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
 };
 // What the form's client area shows, controls included.

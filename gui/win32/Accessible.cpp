@@ -327,7 +327,7 @@ class FormAccessible : public Forwarding, public IEnumVARIANT {
     }
     const TControl* control = ChildOf(child);
     if (control == nullptr) return E_INVALIDARG;
-    const RECT& bounds = SiteOf(*control).bounds;
+    const RECT bounds = WindowOf(control->Owner()).DeviceBounds(SiteOf(*control));
     POINT origin{bounds.left, bounds.top};
     ClientToScreen(window_, &origin);
     *left = origin.x;
@@ -342,8 +342,9 @@ class FormAccessible : public Forwarding, public IEnumVARIANT {
     const FormWindow* form = Form();
     if (out == nullptr) return E_POINTER;
     if (form == nullptr) return RPC_E_DISCONNECTED;
-    POINT at{x, y};
-    ScreenToClient(window_, &at);
+    POINT device{x, y};
+    ScreenToClient(window_, &device);
+    const POINT at = form->Scale().ToDesigned(device);
     const std::vector<TControl*>& controls = form->form.Controls();
     LONG hit = CHILDID_SELF;
     for (std::size_t index = 0; index < controls.size(); ++index) {

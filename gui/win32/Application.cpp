@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/Form.h"
+#include "gui/win32/ApplicationWindow.h"
 #include "gui/win32/FormWindow.h"
 #include "gui/win32/Win32Application.h"
 #include "gui/win32/Win32Bridge.h"
@@ -86,6 +87,7 @@ TApplication::TApplication(int&, char**) : impl_(std::make_unique<Impl>()) {
 
 TApplication::~TApplication() {
   ReleaseForms();
+  ApplicationWindow::Release();
   if (apartment == Apartment::Entered) CoUninitialize();
   apartment = Apartment::NotAsked;
 }

@@ -7,16 +7,19 @@
 namespace {
 
 // Owner-drawn: the frame of a push button and the one glyph, centred, faded when disabled.
+// The glyph is drawn smoothly enlarged at a scaled display, resampled once for that scale.
 struct GlyphButtonSite : TControl::Impl {
-  DeviceBitmap glyph;
-  DeviceBitmap disabledGlyph;
+  ScaledBitmap glyph;
+  ScaledBitmap disabledGlyph;
 
-  void Draw(const DRAWITEMSTRUCT& item) const {
+  void Draw(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+    const FormWindow* form = FormWindow::Containing(item.hwndItem);
+    const DeviceScale scale = form != nullptr ? form->Scale() : DeviceScale();
     DrawPushButtonFrame(item);
-    const DeviceBitmap& shown = disabled ? disabledGlyph : glyph;
+    const DeviceBitmap& shown = (disabled ? disabledGlyph : glyph).At(scale.Dpi());
     if (!shown.Empty()) {
       const int width = static_cast<int>(item.rcItem.right - item.rcItem.left);
       const int height = static_cast<int>(item.rcItem.bottom - item.rcItem.top);
@@ -26,7 +29,7 @@ struct GlyphButtonSite : TControl::Impl {
     }
     if ((item.itemState & ODS_FOCUS) != 0) {
       RECT focus = item.rcItem;
-      InflateRect(&focus, -4, -4);
+      InflateRect(&focus, -scale.ToDevice(4), -scale.ToDevice(4));
       DrawFocusRect(dc, &focus);
     }
   }
@@ -46,7 +49,7 @@ TBitBtn::TBitBtn(TForm& owner) : TControl(owner, MakeGlyphButton(OnClick)) {}
 
 void TBitBtn::SetGlyph(const Picture& glyph) {
   auto& site = static_cast<GlyphButtonSite&>(Backend());
-  site.glyph = DeviceBitmap(glyph);
-  site.disabledGlyph = DeviceBitmap(DisabledLook(glyph));
+  site.glyph.SetPicture(glyph);
+  site.disabledGlyph.SetPicture(DisabledLook(glyph));
   if (site.window != nullptr) InvalidateRect(site.window, nullptr, TRUE);
 }

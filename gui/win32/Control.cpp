@@ -29,8 +29,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   impl_->bounds = {left, top, left + std::max(0, width), top + std::max(0, height)};
   if (impl_->Painted()) {
     form.Invalidate(impl_->PaintArea());
-  } else if (impl_->window != nullptr) {
-    MoveWindow(impl_->window, left, top, std::max(0, width), std::max(0, height), TRUE);
+  } else {
+    form.PlaceChild(*impl_);
   }
   AdjustBounds();
 }

@@ -3,25 +3,10 @@
 #include <algorithm>
 
 #include "gui/Control.h"
+#include "gui/win32/ApplicationWindow.h"
 #include "gui/win32/FormWindow.h"
 #include "gui/win32/Win32Application.h"
 #include "gui/win32/Win32Bridge.h"
-
-namespace {
-
-RECT OuterRect(HWND window) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  return rect;
-}
-
-RECT ClientRect(HWND window) {
-  RECT rect{};
-  GetClientRect(window, &rect);
-  return rect;
-}
-
-}  // namespace
 
 TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
   SetFont(TFont{});
@@ -29,30 +14,45 @@ TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
 
 TForm::~TForm() = default;
 
-// The designed outer rectangle goes to the window as it stands; the frame takes what it takes.
+// The designed outer rectangle is that of a 96-ppi frame: at another DPI the window keeps its
+// designed client area scaled, and the frame is the one of that DPI.
 void TForm::SetBounds(int left, int top, int width, int height) {
   impl_->window.SetBounds({left, top, left + std::max(0, width), top + std::max(0, height)});
 }
 
+namespace {
+
+RECT DesignedOuter(FormWindow& window) {
+  window.Handle();
+  return window.DesignedOuter();
+}
+
+SIZE DesignedClient(FormWindow& window) {
+  window.Handle();
+  return window.DesignedClient();
+}
+
+}  // namespace
+
 int TForm::Left() const {
-  return static_cast<int>(OuterRect(impl_->window.Handle()).left);
+  return static_cast<int>(DesignedOuter(impl_->window).left);
 }
 int TForm::Top() const {
-  return static_cast<int>(OuterRect(impl_->window.Handle()).top);
+  return static_cast<int>(DesignedOuter(impl_->window).top);
 }
 int TForm::Width() const {
-  const RECT r = OuterRect(impl_->window.Handle());
+  const RECT r = DesignedOuter(impl_->window);
   return static_cast<int>(r.right - r.left);
 }
 int TForm::Height() const {
-  const RECT r = OuterRect(impl_->window.Handle());
+  const RECT r = DesignedOuter(impl_->window);
   return static_cast<int>(r.bottom - r.top);
 }
 int TForm::ClientWidth() const {
-  return static_cast<int>(ClientRect(impl_->window.Handle()).right);
+  return static_cast<int>(DesignedClient(impl_->window).cx);
 }
 int TForm::ClientHeight() const {
-  return static_cast<int>(ClientRect(impl_->window.Handle()).bottom);
+  return static_cast<int>(DesignedClient(impl_->window).cy);
 }
 
 void TForm::ShowCaption() {
@@ -64,11 +64,14 @@ void TForm::SetFont(const TFont& font) {
 }
 
 void TForm::SetIcon(const Picture& icon) {
-  impl_->window.SetIcon(IconFor(icon));
+  impl_->window.SetIcon(icon);
 }
 
 void TForm::Show() {
   HWND window = impl_->window.Handle();
+  impl_->window.SetShown(true);
+  ApplicationWindow::FollowForms();
+  ApplicationWindow::Restore();
   if (IsIconic(window)) {
     ShowWindow(window, SW_RESTORE);
   } else if (!IsWindowVisible(window)) {
@@ -80,12 +83,20 @@ void TForm::Show() {
 }
 
 void TForm::Hide() {
-  if (HWND window = impl_->window.Existing()) ShowWindow(window, SW_HIDE);
+  HWND window = impl_->window.Existing();
+  if (window == nullptr) return;
+  impl_->window.SetShown(false);
+  ApplicationWindow::FormHidden(window);
+  ShowWindow(window, SW_HIDE);
+  ApplicationWindow::FollowForms();
 }
 
+// While the program is minimised its forms are hidden with it, and still shown to the program.
 bool TForm::Visible() const {
   HWND window = impl_->window.Existing();
-  return window != nullptr && IsWindowVisible(window) != FALSE;
+  if (window == nullptr) return false;
+  return IsWindowVisible(window) != FALSE ||
+         (impl_->window.Shown() && ApplicationWindow::Minimized());
 }
 
 TControl* TForm::ActiveControl() const {

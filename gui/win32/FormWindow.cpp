@@ -4,11 +4,15 @@
 
 #include "gui/Boundary.h"
 #include "gui/win32/Accessible.h"
+#include "gui/win32/ApplicationWindow.h"
 
 namespace {
 
 constexpr wchar_t kFormClass[] = L"IqtestForm";
 constexpr int kFirstChildId = 100;
+constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// Not yet in every SDK's headers.
+constexpr UINT kGetDpiScaledSize = 0x02E4;
 
 ATOM FormClass(WNDPROC procedure) {
   static const ATOM atom = [procedure] {
@@ -39,52 +43,126 @@ FormWindow::FormWindow(TForm& owner) : form(owner) {}
 
 FormWindow::~FormWindow() {
   if (window_ != nullptr) {
+    ApplicationWindow::FormHidden(window_);
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
+  for (HICON icon : icons_) DestroyIcon(icon);
 }
 
 HWND FormWindow::Handle() {
   if (window_ != nullptr) return window_;
   FormClass(&FormWindow::Procedure);
+  // Made at the system's scale, where a new window opens; placed again below if the monitor it
+  // opened on has another.
+  dpi_ = SystemScale().Dpi();
   int left = CW_USEDEFAULT;
   int top = CW_USEDEFAULT;
   int width = CW_USEDEFAULT;
   int height = CW_USEDEFAULT;
   if (outer_) {
-    left = static_cast<int>(outer_->left);
-    top = static_cast<int>(outer_->top);
-    width = static_cast<int>(outer_->right - outer_->left);
-    height = static_cast<int>(outer_->bottom - outer_->top);
+    const DeviceScale scale(dpi_);
+    const SIZE size = DeviceOuterSize(static_cast<int>(outer_->right - outer_->left),
+                                      static_cast<int>(outer_->bottom - outer_->top));
+    left = scale.ToDevice(static_cast<int>(outer_->left));
+    top = scale.ToDevice(static_cast<int>(outer_->top));
+    width = static_cast<int>(size.cx);
+    height = static_cast<int>(size.cy);
   }
-  CreateWindowExW(0, kFormClass, Widen(form.Caption()).c_str(),
-                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, left, top, width, height, nullptr, nullptr,
-                  GetModuleHandleW(nullptr), this);
+  // Owned by the application's window, which alone has a button on the taskbar.
+  CreateWindowExW(0, kFormClass, Widen(form.Caption()).c_str(), kFormStyle, left, top, width,
+                  height, ApplicationWindow::Handle(), nullptr, GetModuleHandleW(nullptr), this);
   if (window_ == nullptr) return nullptr;
-  if (icon_ != nullptr) {
-    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+  if (const int opened = ScaleOfWindow(window_).Dpi(); opened != dpi_) {
+    dpi_ = opened;
+    Place();
   }
+  ShowIcons();
   for (ControlSite* site : sites_) {
     if (!site->Painted()) MakeChild(*site);
   }
   return window_;
 }
 
-void FormWindow::SetBounds(const RECT& outer) {
-  if (window_ == nullptr) {
-    outer_ = outer;
-    return;
-  }
-  SetWindowPos(window_, nullptr, outer.left, outer.top, outer.right - outer.left,
-               outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+SIZE FormWindow::DeviceOuterSize(int width, int height) const {
+  const DeviceScale scale = Scale();
+  const RECT designedFrame = FrameAt(kDesignedDpi, kFormStyle, 0);
+  const RECT frame = FrameAt(scale.Dpi(), kFormStyle, 0);
+  const int clientWidth =
+      std::max(0, width - static_cast<int>(designedFrame.right - designedFrame.left));
+  const int clientHeight =
+      std::max(0, height - static_cast<int>(designedFrame.bottom - designedFrame.top));
+  return {scale.ToDevice(clientWidth) + (frame.right - frame.left),
+          scale.ToDevice(clientHeight) + (frame.bottom - frame.top)};
 }
 
-void FormWindow::SetIcon(HICON icon) {
+RECT FormWindow::DesignedOuter() const {
+  RECT outer{};
+  GetWindowRect(window_, &outer);
+  const DeviceScale scale = Scale();
+  const SIZE client = DesignedClient();
+  const RECT designedFrame = FrameAt(kDesignedDpi, kFormStyle, 0);
+  const int left = scale.ToDesigned(static_cast<int>(outer.left));
+  const int top = scale.ToDesigned(static_cast<int>(outer.top));
+  return {left, top, left + client.cx + (designedFrame.right - designedFrame.left),
+          top + client.cy + (designedFrame.bottom - designedFrame.top)};
+}
+
+SIZE FormWindow::DesignedClient() const {
+  RECT client{};
+  GetClientRect(window_, &client);
+  const DeviceScale scale = Scale();
+  return {scale.ToDesigned(static_cast<int>(client.right)),
+          scale.ToDesigned(static_cast<int>(client.bottom))};
+}
+
+void FormWindow::Place() {
+  if (window_ == nullptr || !outer_) return;
+  const DeviceScale scale = Scale();
+  const SIZE size = DeviceOuterSize(static_cast<int>(outer_->right - outer_->left),
+                                    static_cast<int>(outer_->bottom - outer_->top));
+  SetWindowPos(window_, nullptr, scale.ToDevice(static_cast<int>(outer_->left)),
+               scale.ToDevice(static_cast<int>(outer_->top)), size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::SetBounds(const RECT& outer) {
+  outer_ = outer;
+  Place();
+}
+
+void FormWindow::SetIcon(const Picture& icon) {
   icon_ = icon;
-  if (window_ == nullptr) return;
-  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  ApplicationWindow::SetIcon(icon);
+  ShowIcons();
+}
+
+// The title bar's icon and Alt+Tab's, each made from the picture at the size the system asks for
+// at this DPI.
+void FormWindow::ShowIcons() {
+  if (window_ == nullptr || icon_.Empty()) return;
+  std::vector<HICON> made = {IconFor(icon_, MetricAt(SM_CXICON, dpi_)),
+                             IconFor(icon_, MetricAt(SM_CXSMICON, dpi_))};
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made[0]));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made[1]));
+  for (HICON old : icons_) DestroyIcon(old);
+  icons_ = std::move(made);
+}
+
+void FormWindow::PlaceChild(const ControlSite& site) {
+  if (site.window == nullptr) return;
+  const RECT r = DeviceBounds(site);
+  MoveWindow(site.window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+void FormWindow::Rescale(int dpi) {
+  dpi_ = dpi;
+  ShowIcons();
+  for (ControlSite* site : sites_) {
+    PlaceChild(*site);
+    ApplyFont(*site);
+  }
+  InvalidateRect(window_, nullptr, TRUE);
 }
 
 FormWindow* FormWindow::FromHandle(HWND window) {
@@ -125,7 +203,7 @@ ControlSite* FormWindow::SiteOf(HWND child) const {
 }
 
 void FormWindow::MakeChild(ControlSite& site) {
-  const RECT& r = site.bounds;
+  const RECT r = DeviceBounds(site);
   const DWORD style = WS_CHILD | WS_VISIBLE | site.style | (site.enabled ? 0 : WS_DISABLED);
   site.window = CreateWindowExW(site.extendedStyle, site.windowClass, site.text.c_str(), style,
                                 r.left, r.top, r.right - r.left, r.bottom - r.top, window_,
@@ -133,7 +211,8 @@ void FormWindow::MakeChild(ControlSite& site) {
                                 GetModuleHandleW(nullptr), nullptr);
   site.text.clear();
   if (site.window == nullptr) return;
-  SendMessageW(site.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(FontOf(site))), FALSE);
+  SendMessageW(site.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(FontOf(site), dpi_)),
+               FALSE);
   ServeControlAccessible(site.window);
   if (site.made) site.made();
 }
@@ -148,22 +227,26 @@ void FormWindow::SetFont(const TFont& font) {
 
 void FormWindow::ApplyFont(ControlSite& site) {
   if (site.window != nullptr) {
-    SendMessageW(site.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(FontOf(site))), TRUE);
+    SendMessageW(site.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(FontOf(site), dpi_)),
+                 TRUE);
   }
   if (site.fontChanged) site.fontChanged();
 }
 
 void FormWindow::Invalidate(const RECT& area) {
-  if (window_ != nullptr) InvalidateRect(window_, &area, TRUE);
+  if (window_ == nullptr) return;
+  const RECT device = Scale().ToDevice(area);
+  InvalidateRect(window_, &device, TRUE);
 }
 
 void FormWindow::PaintSites(HDC dc, const RECT& area) {
+  const DeviceScale scale = Scale();
   for (ControlSite* site : sites_) {
-    const RECT clip = site->PaintArea();
+    const RECT clip = scale.ToDevice(site->PaintArea());
     if (!site->Painted() || !site->visible || !site->paint || !Intersects(clip, area)) continue;
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
-    site->paint(dc);
+    site->paint(dc, scale);
     RestoreDC(dc, saved);
   }
 }
@@ -255,9 +338,10 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       auto* under = reinterpret_cast<HWND>(wParam);
       const ControlSite* site = nullptr;
       if (under == window_) {
-        POINT at;
-        GetCursorPos(&at);
-        ScreenToClient(window_, &at);
+        POINT device;
+        GetCursorPos(&device);
+        ScreenToClient(window_, &device);
+        const POINT at = Scale().ToDesigned(device);
         for (const ControlSite* painted : sites_) {
           if (painted->Painted() && painted->visible && PointIn(painted->bounds, at)) {
             site = painted;
@@ -275,10 +359,38 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         if (ControlSite* focused = FocusedSite()) lastFocused_ = focused;
-      } else if (HIWORD(wParam) == 0) {
-        RestoreFocus();
+      } else {
+        ApplicationWindow::FormActivated(window_);
+        if (HIWORD(wParam) == 0) RestoreFocus();
       }
       return 0;
+    case WM_SYSCOMMAND:
+      // An owned window minimised alone would lie on the desktop; the program goes to its
+      // taskbar button whole, as one program does.
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        ApplicationWindow::Minimize();
+        return 0;
+      }
+      break;
+    case kGetDpiScaledSize: {
+      // The size the window is to have at the new DPI: its design scaled, not its outer size.
+      const RECT designed = DesignedOuter();
+      const int previous = dpi_;
+      dpi_ = static_cast<int>(wParam);
+      *reinterpret_cast<SIZE*>(lParam) =
+          DeviceOuterSize(static_cast<int>(designed.right - designed.left),
+                          static_cast<int>(designed.bottom - designed.top));
+      dpi_ = previous;
+      return TRUE;
+    }
+    case WM_DPICHANGED: {
+      Rescale(static_cast<int>(LOWORD(wParam)));
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
     case WM_SETFOCUS:
       RestoreFocus();
       return 0;

@@ -8,7 +8,9 @@
 #include "gui/Control.h"
 #include "gui/Form.h"
 #include "gui/Graphics.h"
+#include "gui/win32/DeviceUnits.h"
 #include "gui/win32/Win32Bridge.h"
+#include "pictures/Picture.h"
 
 // One control as its form sees it: a child window of its own (buttons, edits) or a rectangle the
 // form paints (labels, image boxes). A child window is made with its form's window; until then
@@ -30,14 +32,16 @@ struct TControl::Impl {
   std::wstring text;
   // After the child window is made, for what its kind sets on it.
   std::function<void()> made;
+  // In designed pixels, as the layer gives and reads them.
   RECT bounds{};
   bool visible = true;
   bool enabled = true;
   int tabOrder = -1;
   std::optional<TFont> font;
   TCursor cursor = TCursor::Default;
-  // Painted controls draw themselves here, clipped to their bounds, in creation order.
-  std::function<void(HDC)> paint;
+  // Painted controls draw themselves here in device pixels, clipped to their bounds, in creation
+  // order.
+  std::function<void(HDC, const DeviceScale&)> paint;
   // A click of a child window, as BN_CLICKED reports it.
   std::function<void()> click;
   std::function<void(const DRAWITEMSTRUCT&)> drawItem;
@@ -78,9 +82,23 @@ class FormWindow {
   const std::vector<ControlSite*>& Sites() const { return sites_; }
   ControlSite* SiteOf(HWND child) const;
 
-  // The outer rectangle and the icon the window is made with, or set on it once it is.
+  // The designed outer rectangle and the icon the window is made with, or set on it once it is.
   void SetBounds(const RECT& outer);
-  void SetIcon(HICON icon);
+  void SetIcon(const Picture& icon);
+  // Shown by the program, though a minimised application may hide it for a while.
+  bool Shown() const { return shown_; }
+  void SetShown(bool shown) { shown_ = shown; }
+  // The scale the window draws at; before it is made, the system's.
+  DeviceScale Scale() const { return window_ != nullptr ? DeviceScale(dpi_) : SystemScale(); }
+  // The window's outer rectangle and client size read back in designed pixels.
+  RECT DesignedOuter() const;
+  SIZE DesignedClient() const;
+  // The device outer size of a designed one, the frame as it is at the window's DPI.
+  SIZE DeviceOuterSize(int width, int height) const;
+  // A control's rectangle in the window's device pixels.
+  RECT DeviceBounds(const ControlSite& site) const { return Scale().ToDevice(site.bounds); }
+  // Moves a control's child window to its bounds.
+  void PlaceChild(const ControlSite& site);
 
   void SetFont(const TFont& font);
   const TFont& Font() const { return font_; }
@@ -104,10 +122,19 @@ class FormWindow {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   // Makes the child window of a control, with the font that applies to it.
   void MakeChild(ControlSite& site);
+  // The window where its designed outer rectangle lies at its DPI.
+  void Place();
+  // Everything drawn again at a new DPI: frame, controls, fonts, pictures, icons.
+  void Rescale(int dpi);
+  void ShowIcons();
 
   HWND window_ = nullptr;
+  int dpi_ = kDesignedDpi;
+  bool shown_ = false;
   std::optional<RECT> outer_;
-  HICON icon_ = nullptr;
+  Picture icon_;
+  // Made from icon_ at the sizes the system asks for, and destroyed with the form.
+  std::vector<HICON> icons_;
   TFont font_;
   std::vector<ControlSite*> sites_;
   ControlSite* lastFocused_ = nullptr;

@@ -6,16 +6,18 @@ namespace {
 
 // Painted by the form: the picture from the top-left corner, clipped to the box; the rest shows
 // the form's background.
+// At a scaled display the picture is drawn smoothly enlarged, resampled once for that scale.
 struct ImageSite : TControl::Impl {
-  DeviceBitmap bitmap;
+  ScaledBitmap picture;
 };
 
 std::unique_ptr<TControl::Impl> MakeImage() {
   auto site = std::make_unique<ImageSite>();
-  const ImageSite* painted = site.get();
-  site->paint = [painted](HDC dc) {
-    const RECT& box = painted->bounds;
-    painted->bitmap.Draw(dc, box.left, box.top, box.right - box.left, box.bottom - box.top);
+  ImageSite* painted = site.get();
+  site->paint = [painted](HDC dc, const DeviceScale& scale) {
+    const RECT box = scale.ToDevice(painted->bounds);
+    painted->picture.At(scale.Dpi())
+        .Draw(dc, box.left, box.top, box.right - box.left, box.bottom - box.top);
   };
   return site;
 }
@@ -26,6 +28,6 @@ TImage::TImage(TForm& owner) : TControl(owner, MakeImage()) {}
 
 void TImage::ShowPicture() {
   auto& site = static_cast<ImageSite&>(Backend());
-  site.bitmap = DeviceBitmap(picture_);
+  site.picture.SetPicture(picture_);
   WindowOf(Owner()).Invalidate(site.bounds);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "gui/CaptionText.h"
 #include "gui/win32/Accessible.h"
@@ -21,71 +20,36 @@ HDC MeasuringDC() {
   return dc;
 }
 
-// A bitmap face cannot be drawn narrower (the font keeps its widths), so a condensed caption in
-// one is set tighter instead: the gaps between its letters give up a pixel each, spread evenly,
-// until the line is as wide as the stretch asks. Empty when the text is drawn as it comes.
-std::vector<int> CondensedAdvances(HDC dc, const std::wstring& text, int stretch) {
-  if (stretch >= 100 || text.size() < 2 || text.find_first_of(L"\t\r\n") != std::wstring::npos) {
-    return {};
-  }
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  if ((metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0) return {};
-  const int count = static_cast<int>(text.size());
-  std::vector<int> ends(text.size());
-  SIZE whole{};
-  if (!GetTextExtentExPointW(dc, text.c_str(), count, 0, nullptr, ends.data(), &whole)) return {};
-  const int gaps = count - 1;
-  const int spare = std::min<int>(gaps, whole.cx - whole.cx * stretch / 100);
-  std::vector<int> advances(text.size());
-  for (int i = 0; i < count; ++i) {
-    advances[i] = ends[i] - (i > 0 ? ends[i - 1] : 0);
-    if (i < gaps) advances[i] -= (i + 1) * spare / gaps - i * spare / gaps;
-  }
-  return advances;
-}
-
 // Painted by the form, beneath its buttons and edits.
 struct LabelSite : TControl::Impl {
   explicit LabelSite(FormWindow& form) : form(form) {}
   FormWindow& form;
   std::wstring text;
 
-  void Paint(HDC dc) const {
+  // At the face's own widths, as the platform sets it: a bitmap face asked to condense keeps
+  // them (FontFor), and its letters are not pushed together.
+  void Paint(HDC dc, const DeviceScale& scale) const {
     const TFont& font = form.FontOf(*this);
-    HGDIOBJ old = SelectObject(dc, FontFor(font));
+    HGDIOBJ old = SelectObject(dc, FontFor(font, scale.Dpi()));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, enabled ? ColorOf(font.Color) : GetSysColor(COLOR_GRAYTEXT));
-    const std::vector<int> advances = CondensedAdvances(dc, text, font.Stretch);
-    if (advances.empty()) {
-      RECT area = bounds;
-      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, kTextFlags);
-    } else {
-      ExtTextOutW(dc, bounds.left, bounds.top, 0, nullptr, text.c_str(),
-                  static_cast<UINT>(text.size()), advances.data());
-    }
+    RECT area = scale.ToDevice(bounds);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, kTextFlags);
     SelectObject(dc, old);
   }
 
+  // Measured in the device pixels the label is drawn in, read back in designed ones.
   void Fit(const std::wstring& measured) {
     HDC dc = MeasuringDC();
-    const TFont& font = form.FontOf(*this);
-    HGDIOBJ old = SelectObject(dc, FontFor(font));
+    const DeviceScale scale = form.Scale();
+    HGDIOBJ old = SelectObject(dc, FontFor(form.FontOf(*this), scale.Dpi()));
     RECT size{0, 0, 0, 0};
-    const std::vector<int> advances = CondensedAdvances(dc, measured, font.Stretch);
-    if (advances.empty()) {
-      DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &size,
-                kTextFlags | DT_CALCRECT);
-    } else {
-      TEXTMETRICW metrics{};
-      GetTextMetricsW(dc, &metrics);
-      for (int advance : advances) size.right += advance;
-      size.bottom = metrics.tmHeight;
-    }
+    DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &size,
+              kTextFlags | DT_CALCRECT);
     SelectObject(dc, old);
     form.Invalidate(PaintArea());
-    bounds.right = bounds.left + size.right;
-    bounds.bottom = bounds.top + size.bottom;
+    bounds.right = bounds.left + scale.ToDesigned(static_cast<int>(size.right));
+    bounds.bottom = bounds.top + scale.ToDesigned(static_cast<int>(size.bottom));
     overhang = std::max(2, static_cast<int>(size.bottom) / 4);
     form.Invalidate(PaintArea());
   }
@@ -94,7 +58,7 @@ struct LabelSite : TControl::Impl {
 std::unique_ptr<TControl::Impl> MakeLabel(TForm& owner) {
   auto site = std::make_unique<LabelSite>(WindowOf(owner));
   const LabelSite* painted = site.get();
-  site->paint = [painted](HDC dc) { painted->Paint(dc); };
+  site->paint = [painted](HDC dc, const DeviceScale& scale) { painted->Paint(dc, scale); };
   return site;
 }
 

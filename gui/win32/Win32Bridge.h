@@ -15,8 +15,7 @@
 #include <vector>
 
 #include "gui/Graphics.h"
-
-class Picture;
+#include "pictures/Picture.h"
 
 // Conversions at the API boundary; everything outside gui/ holds UTF-8 std::string.
 std::wstring Widen(std::string_view utf8);
@@ -24,9 +23,9 @@ std::string Narrow(std::wstring_view utf16);
 std::string WindowTextOf(HWND window);
 void SetWindowTextOf(HWND window, const std::string& text);
 
-// The designed face by its own name, at its character height (a negative lfHeight), Cyrillic.
-// Fonts are made once per design and live until the program ends.
-HFONT FontFor(const TFont& font);
+// The designed face by its own name, at its character height scaled to the DPI (a negative
+// lfHeight), Cyrillic. Fonts are made once per design and DPI and live until the program ends.
+HFONT FontFor(const TFont& font, int dpi);
 COLORREF ColorOf(TColor color);
 
 // A picture as a 24-bit DIB section, drawn 1:1 from its top-left corner.
@@ -50,11 +49,29 @@ class DeviceBitmap {
   int height_ = 0;
 };
 
+// The picture smoothly resampled to a size: each pixel from the ones it covers when reduced,
+// interpolated between its neighbours when enlarged; never a pixel repeated or dropped whole.
+Picture Resampled(const Picture& picture, int width, int height);
+
+// A picture as a bitmap at a window's scale, resampled once for each scale it is asked at.
+class ScaledBitmap {
+ public:
+  void SetPicture(const Picture& picture);
+  // Empty while no picture is set.
+  const DeviceBitmap& At(int dpi);
+
+ private:
+  Picture picture_;
+  int dpi_ = 0;
+  DeviceBitmap bitmap_;
+};
+
 // The look of a picture button whose glyph is disabled: grey and faded, from the glyph itself.
 Picture DisabledLook(const Picture& glyph);
 
-// An icon of the picture, opaque; made once per picture and kept.
-HICON IconFor(const Picture& picture);
+// A new icon of the picture at a size (its width and height), opaque, the picture smoothly
+// reduced or enlarged to it; the caller destroys it.
+HICON IconFor(const Picture& picture, int size);
 
 // Keyboard handling shared by the event loop and by anything that pumps messages (a test, a
 // report's own loop does its own): Tab and Shift+Tab move through the form's Tab order, Enter and

@@ -26,7 +26,7 @@ QWidget* KeyTarget(TForm& form) {
 
 Snapshot Pixels(QWidget& widget) {
   const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  Snapshot snapshot{image.width(), image.height(), {}};
+  Snapshot snapshot{image.width(), image.height(), {}, qRound(96 * image.devicePixelRatio())};
   snapshot.Pixels.reserve(static_cast<std::size_t>(image.width()) * image.height());
   for (int y = 0; y < image.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));

@@ -16,6 +16,13 @@ namespace TestInput {
 
 namespace {
 
+// A test program carries no manifest: it says what the program's manifest says itself, when it
+// is loaded, before any window is made (not every test program holds a Session).
+const bool declaredDpiAwareness = [] {
+  DeclareDpiAwareness();
+  return true;
+}();
+
 POINT CentreOf(const RECT& r) {
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
@@ -127,7 +134,7 @@ Session::~Session() = default;
 void Click(TControl& control) {
   TForm& form = control.Owner();
   HWND formWindow = NativeWindowOf(form);
-  const POINT inForm = CentreOf(SiteOf(control).bounds);
+  const POINT inForm = CentreOf(WindowOf(form).DeviceBounds(SiteOf(control)));
   HWND target = WindowUnder(formWindow, inForm);
   POINT local = inForm;
   MapWindowPoints(formWindow, target, &local, 1);
@@ -200,7 +207,9 @@ void CloseFromTitleBar(TForm& form) {
 }
 
 void ResizeFromFrame(TForm& form, int width, int height) {
-  SetWindowPos(NativeWindowOf(form), nullptr, 0, 0, width, height,
+  HWND window = NativeWindowOf(form);
+  const SIZE device = WindowOf(form).DeviceOuterSize(width, height);
+  SetWindowPos(window, nullptr, 0, 0, device.cx, device.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   ProcessEvents();
 }
@@ -262,7 +271,8 @@ TControl* FocusedControl() {
 
 TControl* ControlAt(TForm& form, int x, int y) {
   FormWindow& window = WindowOf(form);
-  HWND child = ChildWindowFromPointEx(window.Handle(), {x, y}, CWP_SKIPINVISIBLE);
+  HWND child = ChildWindowFromPointEx(window.Handle(), window.Scale().ToDevice(POINT{x, y}),
+                                      CWP_SKIPINVISIBLE);
   if (child != nullptr && child != window.Handle()) {
     if (ControlSite* site = window.SiteOf(child)) return site->control;
   }
@@ -293,26 +303,32 @@ Snapshot Grab(TForm& form) {
   SendMessageW(window.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc), PRF_CLIENT);
   for (ControlSite* site : window.Sites()) {
     if (site->window != nullptr && site->visible) {
-      PrintChild(canvas.dc, site->window, site->bounds.left, site->bounds.top);
+      const RECT at = window.DeviceBounds(*site);
+      PrintChild(canvas.dc, site->window, at.left, at.top);
     }
   }
-  return canvas.Take();
+  Snapshot shot = canvas.Take();
+  shot.Dpi = window.Scale().Dpi();
+  return shot;
 }
 
 Snapshot Grab(TControl& control) {
   ControlSite& site = SiteOf(control);
-  MemoryCanvas canvas(site.bounds.right - site.bounds.left, site.bounds.bottom - site.bounds.top);
+  FormWindow& form = WindowOf(control.Owner());
+  const RECT at = form.DeviceBounds(site);
+  MemoryCanvas canvas(at.right - at.left, at.bottom - at.top);
   if (site.window != nullptr) {
     PrintChild(canvas.dc, site.window, 0, 0);
   } else {
     RECT all{0, 0, canvas.width, canvas.height};
     FillRect(canvas.dc, &all, GetSysColorBrush(COLOR_BTNFACE));
-    SetViewportOrgEx(canvas.dc, -site.bounds.left, -site.bounds.top, nullptr);
-    IntersectClipRect(canvas.dc, site.bounds.left, site.bounds.top, site.bounds.right,
-                      site.bounds.bottom);
-    if (site.paint) site.paint(canvas.dc);
+    SetViewportOrgEx(canvas.dc, -at.left, -at.top, nullptr);
+    IntersectClipRect(canvas.dc, at.left, at.top, at.right, at.bottom);
+    if (site.paint) site.paint(canvas.dc, form.Scale());
   }
-  return canvas.Take();
+  Snapshot shot = canvas.Take();
+  shot.Dpi = form.Scale().Dpi();
+  return shot;
 }
 
 std::uint32_t FormBackground(TForm&) {
@@ -328,7 +344,7 @@ bool IsPressed(TControl& button) {
 Pointer PointerOver(TControl& control) {
   ControlSite& site = SiteOf(control);
   HWND formWindow = NativeWindowOf(control.Owner());
-  POINT onScreen = CentreOf(site.bounds);
+  POINT onScreen = CentreOf(WindowOf(control.Owner()).DeviceBounds(site));
   ClientToScreen(formWindow, &onScreen);
   SetCursorPos(onScreen.x, onScreen.y);
   HWND under = site.window != nullptr ? site.window : formWindow;

@@ -64,7 +64,8 @@ std::string AccessibleName(const TControl& control) {
 }
 
 POINT ScreenCentreOf(const TControl& control) {
-  POINT centre{control.Left() + control.Width() / 2, control.Top() + control.Height() / 2};
+  const RECT device = WindowOf(control.Owner()).DeviceBounds(SiteOf(control));
+  POINT centre{(device.left + device.right) / 2, (device.top + device.bottom) / 2};
   ClientToScreen(NativeWindowOf(control.Owner()), &centre);
   return centre;
 }
@@ -124,6 +125,24 @@ TEST_F(Win32BackEndTest, ObjectsKeptPastTheirFormAnswerThatItIsGone) {
   EXPECT_EQ(client->get_accChildCount(&count), RPC_E_DISCONNECTED);
   button->Release();
   client->Release();
+}
+
+// A bitmap face cannot be drawn narrower: asked to condense, a caption in it is set at the face's
+// own widths, letter for letter as it is uncondensed, not pushed together.
+TEST_F(Win32BackEndTest, ACaptionInABitmapFaceKeepsItsWidthsWhenAskedToCondense) {
+  TForm form;
+  form.SetBounds(100, 100, 300, 200);
+  TLabel plain(form);
+  TLabel condensed(form);
+  plain.SetPosition(8, 8);
+  condensed.SetPosition(8, 40);
+  plain.SetFont({.Name = "MS Sans Serif", .Height = 8});
+  condensed.SetFont({.Name = "MS Sans Serif", .Height = 8, .Stretch = 95});
+  plain.SetCaption("Предыдущий");
+  condensed.SetCaption("Предыдущий");
+  ShowAndActivate(form);
+  EXPECT_EQ(condensed.Width(), plain.Width());
+  EXPECT_EQ(TestInput::Grab(condensed).Pixels, TestInput::Grab(plain).Pixels);
 }
 
 RECT OuterOf(HWND window) {

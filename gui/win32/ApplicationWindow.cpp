@@ -1,0 +1,176 @@
+#include "gui/win32/ApplicationWindow.h"
+
+#include <vector>
+
+#include "gui/Application.h"
+#include "gui/win32/DeviceUnits.h"
+#include "gui/win32/FormWindow.h"
+
+namespace {
+
+constexpr wchar_t kApplicationClass[] = L"IqtestApplication";
+// Posted to itself: the activation is handed on once the system has finished giving it.
+constexpr UINT kHandActivationOn = WM_APP + 1;
+
+HWND window = nullptr;
+HWND lastActive = nullptr;
+Picture iconPicture;
+std::vector<HICON> icons;
+
+// The windows of the forms the program shows, whether or not a minimised program hides them.
+std::vector<HWND> ShownForms() {
+  std::vector<HWND> shown;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND top, LPARAM context) -> BOOL {
+        const FormWindow* form = FormWindow::FromHandle(top);
+        if (form != nullptr && form->Shown()) {
+          reinterpret_cast<std::vector<HWND>*>(context)->push_back(top);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
+
+void ShowIcons() {
+  if (window == nullptr || iconPicture.Empty()) return;
+  const int dpi = ScaleOfWindow(window).Dpi();
+  std::vector<HICON> made = {IconFor(iconPicture, MetricAt(SM_CXICON, dpi)),
+                             IconFor(iconPicture, MetricAt(SM_CXSMICON, dpi))};
+  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made[0]));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made[1]));
+  for (HICON icon : icons) DestroyIcon(icon);
+  icons = std::move(made);
+}
+
+// Where the taskbar's button, or a form hidden while active, sends the activation: the form last
+// active, else the frontmost shown, or what that form shows over itself (an error report).
+HWND ActivationTarget() {
+  HWND form = lastActive != nullptr && IsWindowVisible(lastActive) ? lastActive : nullptr;
+  for (HWND top = GetTopWindow(nullptr); form == nullptr && top != nullptr;
+       top = GetWindow(top, GW_HWNDNEXT)) {
+    if (FormWindow::FromHandle(top) != nullptr && IsWindowVisible(top)) form = top;
+  }
+  if (form == nullptr) return nullptr;
+  HWND popup = GetLastActivePopup(form);
+  return popup != nullptr && IsWindowVisible(popup) && IsWindowEnabled(popup) ? popup : form;
+}
+
+LRESULT CALLBACK Procedure(HWND self, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(self, kHandActivationOn, 0, 0);
+      return 0;
+    case kHandActivationOn:
+      if (GetActiveWindow() == self) {
+        if (HWND target = ActivationTarget()) SetActiveWindow(target);
+      }
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_RESTORE && IsIconic(self)) {
+        ApplicationWindow::Restore();
+        return 0;
+      }
+      break;
+    case WM_DPICHANGED:
+      // Its taskbar icons at the sizes of the new scale; a window of no size has nothing to move.
+      ShowIcons();
+      return 0;
+    case WM_CLOSE:
+      // The taskbar's "Close window" closes the form in front as its title bar would; the
+      // window itself is never destroyed before the program ends.
+      if (lastActive != nullptr && IsWindowVisible(lastActive)) {
+        PostMessageW(lastActive, WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(self, message, wParam, lParam);
+}
+
+}  // namespace
+
+namespace ApplicationWindow {
+
+HWND Handle() {
+  if (window != nullptr) return window;
+  static const ATOM registered = [] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = &Procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kApplicationClass;
+    return RegisterClassExW(&windowClass);
+  }();
+  if (registered == 0) return nullptr;
+  const std::string title = Application != nullptr ? Application->Title() : std::string();
+  // A popup of no size in the middle of the screen: nothing of it is ever seen but its button.
+  window = CreateWindowExW(0, kApplicationClass, Widen(title).c_str(),
+                           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                           GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
+                           0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ShowIcons();
+  return window;
+}
+
+void SetIcon(const Picture& icon) {
+  iconPicture = icon;
+  ShowIcons();
+}
+
+void FollowForms() {
+  if (Handle() == nullptr) return;
+  if (!ShownForms().empty()) {
+    const std::string title = Application != nullptr ? Application->Title() : std::string();
+    if (WindowTextOf(window) != title) SetWindowTextOf(window, title);
+    if (!IsWindowVisible(window)) {
+      // Shown without being activated and without a size, so that it never covers a form.
+      SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+  } else if (IsWindowVisible(window)) {
+    ShowWindow(window, SW_HIDE);
+  }
+}
+
+// The system hides only owned pop-ups with their owner, so the forms are hidden and shown here.
+void Minimize() {
+  if (window == nullptr || !IsWindowVisible(window) || IsIconic(window)) return;
+  // Hiding the active form activates another for a moment; the one to come back to stays.
+  HWND active = lastActive;
+  for (HWND form : ShownForms()) ShowWindow(form, SW_HIDE);
+  ShowWindow(window, SW_MINIMIZE);
+  lastActive = active;
+}
+
+void Restore() {
+  if (window == nullptr || !IsIconic(window)) return;
+  ShowWindow(window, SW_RESTORE);
+  for (HWND form : ShownForms()) ShowWindow(form, SW_SHOWNA);
+  if (HWND target = ActivationTarget()) {
+    SetForegroundWindow(target);
+    SetActiveWindow(target);
+  }
+}
+
+bool Minimized() {
+  return window != nullptr && IsIconic(window) != FALSE;
+}
+
+void FormActivated(HWND form) {
+  lastActive = form;
+}
+
+void FormHidden(HWND form) {
+  if (lastActive == form) lastActive = nullptr;
+}
+
+void Release() {
+  // Hidden, not destroyed: a form that outlives the application object stays owned by it.
+  if (window != nullptr) ShowWindow(window, SW_HIDE);
+  lastActive = nullptr;
+}
+
+}  // namespace ApplicationWindow
