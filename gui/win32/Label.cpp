@@ -110,5 +110,5 @@ void TLabel::AdjustBounds() {
   const bool renamed = text != site.text;
   site.text = std::move(text);
   site.Fit(Widen(LabelMeasuredText(caption_)));
-  if (renamed) AnnounceNameChange(*this);
+  AnnounceLabelChange(*this, renamed);
 }

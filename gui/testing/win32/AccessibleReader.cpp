@@ -141,7 +141,8 @@ NameChanges::~NameChanges() {
 
 void CALLBACK NameChanges::Deliver(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child,
                                    DWORD, DWORD) {
-  if (watching == nullptr || window != watching->window_ || object != OBJID_CLIENT) return;
+  if (watching == nullptr || object != OBJID_CLIENT) return;
+  if (window != watching->window_ && IsChild(watching->window_, window) == FALSE) return;
   Held<IAccessible> parent;
   VARIANT id;
   VariantInit(&id);

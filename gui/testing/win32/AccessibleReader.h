@@ -38,8 +38,9 @@ std::vector<Child> ReadChildren(HWND window);
 // The child of a window's client object at a point of the screen, as accHitTest gives it.
 std::optional<Child> ReadChildAt(HWND window, POINT screen);
 
-// The names announced (EVENT_OBJECT_NAMECHANGE) for the children of a window's client object
-// while it lives, each read when the events are delivered by processing the thread's messages.
+// The names announced (EVENT_OBJECT_NAMECHANGE) for the client objects of a window and of its
+// child windows, and for their elements, while it lives, each read when the events are delivered by
+// processing the thread's messages.
 class NameChanges {
  public:
   explicit NameChanges(HWND window);
