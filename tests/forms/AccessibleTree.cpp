@@ -21,6 +21,10 @@ std::string RoleText(AccessibleKind kind) {
   return {};
 }
 
+void PrintTo(const ScreenReaderKind& kind, std::ostream* out) {
+  *out << kind.name;
+}
+
 void PrintTo(const AccessibleElement& element, std::ostream* out) {
   const AccessiblePlace& place = element.place;
   *out << std::string(static_cast<std::size_t>(element.depth) * 2, ' ') << element.role << " \""

@@ -73,3 +73,4 @@ struct ScreenReaderKind {
   std::unique_ptr<ScreenReader> (*make)();
 };
 std::vector<ScreenReaderKind> ScreenReaders();
+void PrintTo(const ScreenReaderKind& kind, std::ostream* out);

@@ -128,10 +128,10 @@ std::optional<Child> ReadChildAt(HWND window, POINT screen) {
   return child;
 }
 
-NameChanges::NameChanges(HWND window) : window_(window) {
+NameChanges::NameChanges(HWND window, DWORD event) : window_(window) {
   watching = this;
-  hook_ = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &Deliver,
-                          GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  hook_ = SetWinEventHook(event, event, nullptr, &Deliver, GetCurrentProcessId(), 0,
+                          WINEVENT_OUTOFCONTEXT);
 }
 
 NameChanges::~NameChanges() {
