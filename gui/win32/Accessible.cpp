@@ -17,6 +17,10 @@
 
 namespace {
 
+// Whether an accessibility client has asked for an object: until one does, nothing needs the
+// COM apartment that marking a live region takes.
+bool clientAsked = false;
+
 bool IsObject(LPARAM lParam, LONG object) {
   // The identifier arrives as a 32-bit value, sign-extended or not.
   return static_cast<DWORD>(lParam) == static_cast<DWORD>(object);
@@ -511,6 +515,7 @@ LRESULT Serve(Forwarding* object, WPARAM wParam) {
 // The object of a window, or of its client area, as `Kind` answers around the standard one.
 template <typename Kind>
 LRESULT ServeAround(HWND window, LONG object, WPARAM wParam) {
+  clientAsked = true;
   EnterApartment();
   IAccessible* standard = nullptr;
   if (FAILED(CreateStdAccessibleObject(window, object, __uuidof(IAccessible),
@@ -606,9 +611,10 @@ void AnnounceLabelChange(const TLabel& label, bool renamed) {
   if (renamed) {
     const LONG child = ChildIdOf(label);
     if (child == 0) return;
-    // Marked once, on the form's window, which forgets the mark with its annotations.
+    // Marked once a client is there to read it, on the form's window, which forgets the mark with
+    // its annotations.
     const std::wstring marked = L"IqtestLiveRegion" + std::to_wstring(child);
-    if (GetPropW(form, marked.c_str()) == nullptr) {
+    if (clientAsked && GetPropW(form, marked.c_str()) == nullptr) {
       EnterApartment();
       MarkAsLiveRegion(form, child);
       SetPropW(form, marked.c_str(), reinterpret_cast<HANDLE>(1));
