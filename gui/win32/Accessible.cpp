@@ -611,13 +611,11 @@ void AnnounceLabelChange(const TLabel& label, bool renamed) {
   if (renamed) {
     const LONG child = ChildIdOf(label);
     if (child == 0) return;
-    // Marked once a client is there to read it, on the form's window, which forgets the mark with
-    // its annotations.
-    const std::wstring marked = L"IqtestLiveRegion" + std::to_wstring(child);
-    if (clientAsked && GetPropW(form, marked.c_str()) == nullptr) {
+    // Marked anew at each change (the annotation lives with the window, and setting it again is
+    // a lookup), but only once a client is there to read it.
+    if (clientAsked) {
       EnterApartment();
       MarkAsLiveRegion(form, child);
-      SetPropW(form, marked.c_str(), reinterpret_cast<HANDLE>(1));
     }
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, form, OBJID_CLIENT, child);
     NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, form, OBJID_CLIENT, child);
