@@ -604,18 +604,18 @@ void ServeControlAccessible(HWND child) {
   }
 }
 
-void AnnounceLabelChange(const TLabel& label, bool renamed) {
+void AnnounceLabelChange(const TLabel& label, bool renamed, bool& markedLive) {
   // A form without its window has had no client to tell.
   HWND form = WindowOf(label.Owner()).Existing();
   if (form == nullptr) return;
   if (renamed) {
     const LONG child = ChildIdOf(label);
     if (child == 0) return;
-    // Marked anew at each change (the annotation lives with the window, and setting it again is
-    // a lookup), but only once a client is there to read it.
-    if (clientAsked) {
+    // Marked once a client is there to read it; the annotation lives with the form's window.
+    if (clientAsked && !markedLive) {
       EnterApartment();
       MarkAsLiveRegion(form, child);
+      markedLive = true;
     }
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, form, OBJID_CLIENT, child);
     NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, form, OBJID_CLIENT, child);

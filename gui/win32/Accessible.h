@@ -16,5 +16,6 @@ void ServeControlAccessible(HWND child);
 
 // Tells accessibility clients what changed with a label: its name, when its caption changed, as
 // a live region's (so that a reader says the running time unasked), and the names of the edits
-// and picture buttons that follow it.
-void AnnounceLabelChange(const TLabel& label, bool renamed);
+// and picture buttons that follow it. `markedLive` is the label's own: whether its form's window
+// already holds it as a live region.
+void AnnounceLabelChange(const TLabel& label, bool renamed, bool& markedLive);

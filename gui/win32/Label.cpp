@@ -50,6 +50,7 @@ struct LabelSite : TControl::Impl {
   explicit LabelSite(FormWindow& form) : form(form) {}
   FormWindow& form;
   std::wstring text;
+  bool markedLive = false;
 
   void Paint(HDC dc) const {
     const TFont& font = form.FontOf(*this);
@@ -110,5 +111,5 @@ void TLabel::AdjustBounds() {
   const bool renamed = text != site.text;
   site.text = std::move(text);
   site.Fit(Widen(LabelMeasuredText(caption_)));
-  AnnounceLabelChange(*this, renamed);
+  AnnounceLabelChange(*this, renamed, site.markedLive);
 }
