@@ -1,7 +1,8 @@
 // What telling screen readers adds to a tick of the clock: the time label's caption changed on
 // a form without its window (measured only), on the shown test window (measured, repainted, the
 // names that follow the label checked, the events raised), and there again once a reader has
-// asked for the window's object (the label marked a live region at each change), in one run.
+// asked for the window's object (the label marked a live region at each change), in one run, in
+// that order (no interleaving: a reader that has asked stays known).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "forms/MainUnit.h"
 #include "forms/TestUnit.h"
+#include "forms/resultatUnit.h"
 #include "gui/Application.h"
 #include "gui/Label.h"
 #include "gui/testing/TestInput.h"
@@ -24,6 +26,16 @@ char* argv[] = {programName, nullptr};
 
 const std::string kTimes[] = {"0:01", "0:02"};
 
+// One program for the run, as the real one lives: its forms made once.
+void StartProgram() {
+  static const auto application = [] {
+    auto made = std::make_unique<TApplication>(argc, argv);
+    made->Initialize();
+    CreateForms(*made);
+    return made;
+  }();
+}
+
 void ChangeCaptions(benchmark::State& state, TLabel& label) {
   int tick = 0;
   for (auto _ : state) {
@@ -34,26 +46,22 @@ void ChangeCaptions(benchmark::State& state, TLabel& label) {
   TestInput::ProcessEvents();
 }
 
+// A label of the results window, which is not made until it is first shown.
 void TimeLabelWithoutWindow(benchmark::State& state) {
-  TApplication application(argc, argv);
-  application.Initialize();
-  CreateForms(application);
-  ChangeCaptions(state, Form2->Label1);
+  StartProgram();
+  ChangeCaptions(state, Form5->Label4);
 }
 
 void TimeLabelShown(benchmark::State& state) {
-  TApplication application(argc, argv);
-  application.Initialize();
-  CreateForms(application);
+  StartProgram();
   Form2->Show();
   TestInput::ProcessEvents();
   ChangeCaptions(state, Form2->Label1);
 }
 
+// Runs last: once a reader has asked, the program knows of one from then on.
 void TimeLabelShownToAReader(benchmark::State& state) {
-  TApplication application(argc, argv);
-  application.Initialize();
-  CreateForms(application);
+  StartProgram();
   Form2->Show();
   TestInput::ProcessEvents();
   IAccessible* client = nullptr;
