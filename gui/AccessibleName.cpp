@@ -68,14 +68,17 @@ bool AnythingBetween(const TForm& form, const Box& column, int top, int bottom,
   return false;
 }
 
-// The label whose bottom lies closest above `top`, within one line of its text, across the column.
+// The label whose bottom lies closest above `top`, across the column, with less than one and a
+// half lines of its text between. The designed fields stand a line below their labels, and the
+// line is as tall as the face that draws it: a stand-in face a pixel shorter than the designed one
+// leaves a gap a pixel taller, which must still read as one caption.
 const TLabel* LabelJustAbove(const TForm& form, const Box& column, int top) {
   const TLabel* closest = nullptr;
   for (const TControl* control : form.Controls()) {
     const TLabel* label = AsNamingLabel(control);
     if (label == nullptr) continue;
     const Box box = BoxOf(*label);
-    if (box.bottom > top || top - box.bottom >= label->Height()) continue;
+    if (box.bottom > top || 2 * (top - box.bottom) >= 3 * label->Height()) continue;
     if (!OverlapHorizontally(box, column)) continue;
     if (closest == nullptr || box.bottom > BoxOf(*closest).bottom) closest = label;
   }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <string>
 
 #include "gui/AccessibleName.h"
+#include "gui/BitBtn.h"
 #include "gui/Edit.h"
 #include "gui/Image.h"
 #include "gui/Label.h"
@@ -14,6 +16,10 @@
 #include "gui/win32/Win32Application.h"
 
 namespace {
+
+// Whether an accessibility client has asked for an object: until one does, nothing needs the
+// COM apartment that marking a live region takes.
+bool clientAsked = false;
 
 bool IsObject(LPARAM lParam, LONG object) {
   // The identifier arrives as a 32-bit value, sign-extended or not.
@@ -510,6 +516,7 @@ LRESULT Serve(Forwarding* object, WPARAM wParam) {
 // The object of a window, or of its client area, as `Kind` answers around the standard one.
 template <typename Kind>
 LRESULT ServeAround(HWND window, LONG object, WPARAM wParam) {
+  clientAsked = true;
   EnterApartment();
   IAccessible* standard = nullptr;
   if (FAILED(CreateStdAccessibleObject(window, object, __uuidof(IAccessible),
@@ -520,6 +527,43 @@ LRESULT ServeAround(HWND window, LONG object, WPARAM wParam) {
 }
 
 constexpr wchar_t kBaseProcedure[] = L"IqtestBaseProcedure";
+
+// The name each edit's and picture button's window was last known by, so that a change of a label
+// it follows is told as a change of its name too.
+std::map<HWND, std::string> toldNames;
+
+bool NamedByLabels(const TControl& control) {
+  return dynamic_cast<const TEdit*>(&control) != nullptr ||
+         dynamic_cast<const TBitBtn*>(&control) != nullptr;
+}
+
+LONG ChildIdOf(const TControl& control) {
+  const std::vector<TControl*>& controls = control.Owner().Controls();
+  const auto found = std::find(controls.begin(), controls.end(), &control);
+  return found != controls.end() ? static_cast<LONG>(found - controls.begin()) + 1 : 0;
+}
+
+// Polite: a reader says the new text when it is done with what it is saying, as it does for a
+// caption that changes before a sighted user's eyes. Where the platform's annotation service
+// is missing, the name change and the live region's event are still told.
+void MarkAsLiveRegion(HWND form, LONG child) {
+  // LiveSetting_Property_GUID, named by the UI Automation headers this tool chain lacks.
+  static constexpr GUID kLiveSetting = {
+      0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+  constexpr LONG kPolite = 1;
+  IAccPropServices* services = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
+    return;
+  }
+  VARIANT setting;
+  VariantInit(&setting);
+  setting.vt = VT_I4;
+  setting.lVal = kPolite;
+  services->SetHwndProp(form, static_cast<DWORD>(OBJID_CLIENT), static_cast<DWORD>(child),
+                        kLiveSetting, setting);
+  services->Release();
+}
 
 LRESULT CALLBACK ControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto base = reinterpret_cast<WNDPROC>(GetPropW(window, kBaseProcedure));
@@ -534,6 +578,7 @@ LRESULT CALLBACK ControlProcedure(HWND window, UINT message, WPARAM wParam, LPAR
   } else if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base));
     RemovePropW(window, kBaseProcedure);
+    toldNames.erase(window);
   }
   return CallWindowProcW(base, window, message, wParam, lParam);
 }
@@ -553,15 +598,36 @@ void ServeControlAccessible(HWND child) {
   const LONG_PTR base = GetWindowLongPtrW(child, GWLP_WNDPROC);
   SetPropW(child, kBaseProcedure, reinterpret_cast<HANDLE>(base));
   SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProcedure));
+  const FormWindow* form = FormWindow::Containing(child);
+  const ControlSite* site = form != nullptr ? form->SiteOf(child) : nullptr;
+  if (site != nullptr && site->window == child && NamedByLabels(*site->control)) {
+    toldNames[child] = AccessibleNameOf(*site->control);
+  }
 }
 
-void AnnounceNameChange(const TControl& control) {
+void AnnounceLabelChange(const TLabel& label, bool renamed, bool& markedLive) {
   // A form without its window has had no client to tell.
-  HWND form = WindowOf(control.Owner()).Existing();
+  HWND form = WindowOf(label.Owner()).Existing();
   if (form == nullptr) return;
-  const std::vector<TControl*>& controls = control.Owner().Controls();
-  const auto found = std::find(controls.begin(), controls.end(), &control);
-  if (found == controls.end()) return;
-  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, form, OBJID_CLIENT,
-                 static_cast<LONG>(found - controls.begin()) + 1);
+  if (renamed) {
+    const LONG child = ChildIdOf(label);
+    if (child == 0) return;
+    // Marked once a client is there to read it; the annotation lives with the form's window.
+    if (clientAsked && !markedLive) {
+      EnterApartment();
+      MarkAsLiveRegion(form, child);
+      markedLive = true;
+    }
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, form, OBJID_CLIENT, child);
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, form, OBJID_CLIENT, child);
+  }
+  for (const TControl* control : label.Owner().Controls()) {
+    HWND window = control->Backend().window;
+    const auto told = toldNames.find(window);
+    if (window == nullptr || told == toldNames.end()) continue;
+    std::string name = AccessibleNameOf(*control);
+    if (name == told->second) continue;
+    told->second = std::move(name);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+  }
 }

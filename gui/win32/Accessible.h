@@ -3,6 +3,7 @@
 #include "gui/win32/Win32Bridge.h"
 
 class TControl;
+class TLabel;
 
 // What accessibility clients ask a window for through WM_GETOBJECT. A form's client object has
 // its controls as children: a windowed one as its own window's object, a painted one (label,
@@ -13,6 +14,8 @@ LRESULT ServeFormAccessible(HWND form, WPARAM wParam, LPARAM lParam);
 // Makes a control's child window serve its own client object, named by the shared rule.
 void ServeControlAccessible(HWND child);
 
-// Tells accessibility clients that what a control shows as its name changed, so that it is read
-// again (a label's caption: the running time).
-void AnnounceNameChange(const TControl& control);
+// Tells accessibility clients what changed with a label: its name, when its caption changed, as
+// a live region's (so that a reader says the running time unasked), and the names of the edits
+// and picture buttons that follow it. `markedLive` is the label's own: whether its form's window
+// already holds it as a live region.
+void AnnounceLabelChange(const TLabel& label, bool renamed, bool& markedLive);

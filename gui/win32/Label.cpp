@@ -25,6 +25,7 @@ struct LabelSite : TControl::Impl {
   explicit LabelSite(FormWindow& form) : form(form) {}
   FormWindow& form;
   std::wstring text;
+  bool markedLive = false;
 
   // At the face's own widths, as the platform sets it: a bitmap face asked to condense keeps
   // them (FontFor), and its letters are not pushed together.
@@ -74,5 +75,5 @@ void TLabel::AdjustBounds() {
   const bool renamed = text != site.text;
   site.text = std::move(text);
   site.Fit(Widen(LabelMeasuredText(caption_)));
-  if (renamed) AnnounceNameChange(*this);
+  AnnounceLabelChange(*this, renamed, site.markedLive);
 }

@@ -5,6 +5,33 @@
 #include "forms/TestUnit.h"
 #include "forms/resultatUnit.h"
 
+std::string RoleText(AccessibleKind kind) {
+  switch (kind) {
+    case AccessibleKind::Window:
+      return "window";
+    case AccessibleKind::Button:
+      return "button";
+    case AccessibleKind::Edit:
+      return "edit";
+    case AccessibleKind::Text:
+      return "text";
+    case AccessibleKind::Picture:
+      return "picture";
+  }
+  return {};
+}
+
+void PrintTo(const ScreenReaderKind& kind, std::ostream* out) {
+  *out << kind.name;
+}
+
+void PrintTo(const AccessibleElement& element, std::ostream* out) {
+  const AccessiblePlace& place = element.place;
+  *out << std::string(static_cast<std::size_t>(element.depth) * 2, ' ') << element.role << " \""
+       << element.name << "\"" << (element.readOnly ? " read-only" : "") << " at (" << place.left
+       << ", " << place.top << ")-(" << place.right << ", " << place.bottom << ")";
+}
+
 std::vector<ExpectedAccessible> ExpectedAccessibleTree() {
   using enum AccessibleKind;
   return {

@@ -128,10 +128,10 @@ std::optional<Child> ReadChildAt(HWND window, POINT screen) {
   return child;
 }
 
-NameChanges::NameChanges(HWND window) : window_(window) {
+NameChanges::NameChanges(HWND window, DWORD event) : window_(window) {
   watching = this;
-  hook_ = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &Deliver,
-                          GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  hook_ = SetWinEventHook(event, event, nullptr, &Deliver, GetCurrentProcessId(), 0,
+                          WINEVENT_OUTOFCONTEXT);
 }
 
 NameChanges::~NameChanges() {
@@ -141,7 +141,8 @@ NameChanges::~NameChanges() {
 
 void CALLBACK NameChanges::Deliver(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child,
                                    DWORD, DWORD) {
-  if (watching == nullptr || window != watching->window_ || object != OBJID_CLIENT) return;
+  if (watching == nullptr || object != OBJID_CLIENT) return;
+  if (window != watching->window_ && IsChild(watching->window_, window) == FALSE) return;
   Held<IAccessible> parent;
   VARIANT id;
   VariantInit(&id);

@@ -38,11 +38,12 @@ std::vector<Child> ReadChildren(HWND window);
 // The child of a window's client object at a point of the screen, as accHitTest gives it.
 std::optional<Child> ReadChildAt(HWND window, POINT screen);
 
-// The names announced (EVENT_OBJECT_NAMECHANGE) for the children of a window's client object
-// while it lives, each read when the events are delivered by processing the thread's messages.
+// The names read for the events of one kind (EVENT_OBJECT_NAMECHANGE, by default) that tell of the
+// client objects of a window and of its child windows, or of their elements, while it lives,
+// each read when the events are delivered by processing the thread's messages.
 class NameChanges {
  public:
-  explicit NameChanges(HWND window);
+  explicit NameChanges(HWND window, DWORD event = EVENT_OBJECT_NAMECHANGE);
   ~NameChanges();
   NameChanges(const NameChanges&) = delete;
   NameChanges& operator=(const NameChanges&) = delete;
