@@ -356,7 +356,21 @@ BENCHMARK(GibFileWithAPictureAtItsStart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Each costly file into a folder, named after its kind, for trying them in the program itself.
+int WriteCostlyFiles(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  for (std::size_t i = 0; i < std::size(CostlyFiles); ++i) {
+    const Bytes& file = Costly(i);
+    std::ofstream out(folder / (std::string(CostlyFiles[i].Name) + ".jpg"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
+    if (!out) return 1;
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--write-costly-files") return WriteCostlyFiles(argv[2]);
 #ifdef IQTEST_BENCH_QT
   // Qt finds its JPEG plugin through the application object.
   QCoreApplication application(argc, argv);

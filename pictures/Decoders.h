@@ -37,9 +37,9 @@ struct ScanPrice {
 };
 inline constexpr ScanPrice DcFirst{10, 30};
 inline constexpr ScanPrice DcRefinement{25, 25};
-inline constexpr ScanPrice AcFirst{10, 300};
+inline constexpr ScanPrice AcFirst{10, 450};
 inline constexpr ScanPrice AcRefinement{10, 120};
-inline constexpr ScanPrice Sequential{10, 330};
+inline constexpr ScanPrice Sequential{10, 480};
 inline constexpr unsigned long long DataByte = 28;
 inline constexpr unsigned long long Budget = 1'400'000'000;
 }  // namespace jpegwork
