@@ -24,8 +24,11 @@ namespace jpegwork {
 // into shown pixels.
 inline constexpr unsigned long long PictureBlock = 90;
 inline constexpr unsigned long long OutputBlock = 80;
-// Each byte of the file, whether libjpeg reads it as data, marker or fill, or skips it.
-inline constexpr unsigned long long FileByte = 4;
+// Each byte of a scan's entropy-coded data, as read; each byte of everything else (markers,
+// segments, fill bytes, restart markers, whatever lies between), as libjpeg's marker reader
+// goes through it or skips it.
+inline constexpr unsigned long long EntropyByte = 2;
+inline constexpr unsigned long long MarkerByte = 9;
 // Each block a scan visits. A scan with no data at all costs its empty price. With data, DC and
 // refinement scans cost their full price (a refinement walks all 63 coefficients of a block for
 // a bit or for none), while first AC scans and sequential scans pay above their empty price only
@@ -37,9 +40,9 @@ struct ScanPrice {
 };
 inline constexpr ScanPrice DcFirst{10, 30};
 inline constexpr ScanPrice DcRefinement{25, 25};
-inline constexpr ScanPrice AcFirst{10, 450};
-inline constexpr ScanPrice AcRefinement{10, 120};
-inline constexpr ScanPrice Sequential{10, 480};
+inline constexpr ScanPrice AcFirst{10, 550};
+inline constexpr ScanPrice AcRefinement{10, 150};
+inline constexpr ScanPrice Sequential{10, 580};
 inline constexpr unsigned long long DataByte = 28;
 inline constexpr unsigned long long Budget = 1'400'000'000;
 }  // namespace jpegwork

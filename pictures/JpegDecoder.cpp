@@ -277,7 +277,9 @@ void PriceSingleScan(JpegJob* job) {
   const unsigned long long decode =
       blocks * price.Empty +
       std::min(blocks * extra, bytes * jpegwork::DataByte + (scan.restarts + 1) * mcu * extra);
-  CheckPrice(job, decode + bytes * jpegwork::FileByte + OutputPrice(job));
+  const unsigned long long header = job->source.input->Offset() - job->source.pub.bytes_in_buffer;
+  CheckPrice(job, decode + header * jpegwork::MarkerByte + bytes * jpegwork::EntropyByte +
+                      OutputPrice(job));
 }
 
 // Finds every further scan header the way libjpeg's marker reader will, and prices the file
@@ -287,7 +289,8 @@ void PriceScans(JpegJob* job) {
   jpeg_decompress_struct* cinfo = &job->cinfo;
   const std::uint64_t resume = job->source.input->Offset();
   const unsigned long long header = resume - job->source.pub.bytes_in_buffer;
-  unsigned long long price = header * jpegwork::FileByte + OutputPrice(job);
+  unsigned long long price = header * jpegwork::MarkerByte + OutputPrice(job);
+  unsigned long long entropyBytes = 0;
   int scans = 1;
   ScanSeen scan{};
   bool inScan = true;
@@ -296,7 +299,10 @@ void PriceScans(JpegJob* job) {
   scan.ss = cinfo->Ss;
   scan.ah = cinfo->Ah;
   auto endScan = [&] {
-    if (inScan) price += PriceOfScan(cinfo, scan);
+    if (inScan) {
+      price += PriceOfScan(cinfo, scan);
+      entropyBytes += scan.dataBytes;
+    }
     inScan = false;
   };
   ScanWalk walk{job, job->source.pub.next_input_byte, job->source.pub.bytes_in_buffer, 0};
@@ -310,7 +316,7 @@ void PriceScans(JpegJob* job) {
     } while (c == 0xFF);
     if (c < 0 || c == JPEG_EOI) break;
     if (c == 0) {
-      if (inScan) ++scan.dataBytes;
+      if (inScan) scan.dataBytes += 2;
       continue;
     }
     if (c >= 0xD0 && c <= 0xD7) {
@@ -358,7 +364,8 @@ void PriceScans(JpegJob* job) {
     if (rest > 0) walk.Skip(static_cast<std::size_t>(rest));
   }
   endScan();
-  CheckPrice(job, price + walk.bytes * jpegwork::FileByte);
+  CheckPrice(job, price + entropyBytes * jpegwork::EntropyByte +
+                      (walk.bytes - entropyBytes) * jpegwork::MarkerByte);
   job->source.input->SeekTo(resume);
 }
 
