@@ -13,15 +13,16 @@
 // before any scan is read. The limit holds a 7680 x 4320 picture at 4:4:4 (190 MiB).
 inline constexpr long JpegMemoryLimit = 200L * 1024 * 1024;
 // What one file may make the decoder do, as a model of libjpeg-turbo's work priced in
-// nanoseconds of this project's reference machine (the ScanCost benchmarks measure each price;
-// each here is the measure with a margin). Before the first scan of a multi-scan file is decoded,
-// the rest of the file is walked as libjpeg's marker reader will read it and every scan priced;
-// a file whose price passes the budget fails with JERR_BAD_PROGRESSION. A single-scan file is
-// priced by the rows it shows. An 8K 4:4:4 progressive photo at quality 100 costs about 1.1 s and
-// is priced at about 1.2 s.
+// nanoseconds of the development machine under the load of a busy build (the ScanCost
+// benchmarks measure the prices of scans and bytes; each here is the highest measure with a
+// margin). Before the first scan of a multi-scan file is decoded, the rest of the file is walked
+// as libjpeg's marker reader will read it and every scan priced; a file whose price passes the
+// budget fails with JERR_BAD_PROGRESSION. A single-scan file is priced by the rows it shows and
+// by its bytes. An 8K 4:4:4 progressive photo at quality 100 is priced at 1.26 s and takes 1.0
+// to 1.4 s here.
 namespace jpegwork {
-// Every block of a picture held whole (zeroed, filled and read back), and every block decoded
-// into shown pixels.
+// Every block of a picture held whole (allocated, zeroed, read back), and every block decoded
+// into shown pixels; measured from progressive files without AC scans.
 inline constexpr unsigned long long PictureBlock = 90;
 inline constexpr unsigned long long OutputBlock = 80;
 // Each byte of a scan's entropy-coded data, as read; each byte of everything else (markers,
