@@ -22,9 +22,10 @@ inline constexpr long JpegMemoryLimit = 200L * 1024 * 1024;
 // to 1.4 s here.
 namespace jpegwork {
 // Every block of a picture held whole (allocated, zeroed, read back), and every block decoded
-// into shown pixels; measured from progressive files without AC scans.
-inline constexpr unsigned long long PictureBlock = 90;
-inline constexpr unsigned long long OutputBlock = 80;
+// into shown pixels (with block smoothing, upsampling and colour conversion); measured from
+// progressive files without AC scans, cut to the question box and decoded whole.
+inline constexpr unsigned long long PictureBlock = 120;
+inline constexpr unsigned long long OutputBlock = 250;
 // Each byte of a scan's entropy-coded data, as read; each byte of everything else (markers,
 // segments, fill bytes, restart markers, whatever lies between), as libjpeg's marker reader
 // goes through it or skips it.
