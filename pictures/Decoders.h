@@ -57,11 +57,11 @@ inline constexpr std::uint64_t JpegByteLimit = 64ULL << 20;
 // Whatever the model says, a decode that has run this long fails with JERR_BAD_PROGRESSION.
 inline constexpr std::chrono::milliseconds JpegTimeLimit{3000};
 
-// The clock the time limit reads; a test gives its own.
+// The clock the time limit reads, from inside libjpeg, so it must not throw; a test gives its own.
 class JpegClock {
  public:
   virtual ~JpegClock() = default;
-  virtual std::chrono::steady_clock::time_point Now() const = 0;
+  virtual std::chrono::steady_clock::time_point Now() const noexcept = 0;
 };
 
 // The budget and the clock of one decode; tests price at a smaller budget, or stop the clock.

@@ -547,7 +547,7 @@ class MemoryInput final : public JpegInput {
 
 class SteadyClock final : public JpegClock {
  public:
-  std::chrono::steady_clock::time_point Now() const override {
+  std::chrono::steady_clock::time_point Now() const noexcept override {
     return std::chrono::steady_clock::now();
   }
 };

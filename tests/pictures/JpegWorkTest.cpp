@@ -269,7 +269,7 @@ TEST(JpegByteLimit, IsHeldToTheByte) {
 class SteppingClock final : public JpegClock {
  public:
   explicit SteppingClock(std::chrono::milliseconds step) : step_(step) {}
-  std::chrono::steady_clock::time_point Now() const override {
+  std::chrono::steady_clock::time_point Now() const noexcept override {
     now_ += step_;
     return now_;
   }
