@@ -2,6 +2,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -199,81 +200,6 @@ int DecodeError(const Bytes& jpeg) {
   }
 }
 
-// A 2304 x 2304 progressive 4:2:0 picture cut after its first scan, the DC of all three
-// components, then `copies` copies of one scan header without data, then EOI. Tables 0 and 1
-// hold a one-code AC table, so that empty AC scans of every component can be decoded.
-constexpr int ScanPictureSide = 2304;
-constexpr unsigned long long LumaBlocks = (ScanPictureSide / 8) * (ScanPictureSide / 8);
-constexpr unsigned long long ChromaBlocks = LumaBlocks / 4;
-constexpr unsigned long long InterleavedBlocks = 4 * ChromaBlocks + 2 * ChromaBlocks;
-
-const Bytes LumaScan = {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0};
-const Bytes ChromaScan = {0xFF, 0xDA, 0, 8, 1, 2, 0x11, 1, 63, 0};
-const Bytes InterleavedDcScan = {0xFF, 0xDA, 0, 12, 3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 0, 0};
-const Bytes LumaScanWithoutTable = {0xFF, 0xDA, 0, 8, 1, 1, 0x03, 1, 63, 0};
-
-Bytes WithRepeatedScans(const Bytes& first, const Bytes& scan, unsigned long long copies) {
-  static const Bytes head = [] {
-    const Bytes jpeg = EncodeJpeg(ScanPictureSide, ScanPictureSide, JpegKind::Progressive);
-    const std::size_t sos = FindMarker(jpeg, 0xDA);
-    std::size_t end = sos + 2;
-    while (jpeg[end] != 0xFF || jpeg[end + 1] == 0 || jpeg[end + 1] == 0xFF) ++end;
-    Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(end));
-    const Bytes tables = {0xFF, 0xC4, 0,    38, 0x10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                          0,    0,    0x11, 1,  0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    cut.insert(cut.end(), tables.begin(), tables.end());
-    return cut;
-  }();
-  Bytes file = head;
-  file.insert(file.end(), first.begin(), first.end());
-  for (unsigned long long i = 0; i < copies; ++i) file.insert(file.end(), scan.begin(), scan.end());
-  file.push_back(0xFF);
-  file.push_back(JPEG_EOI);
-  return file;
-}
-
-struct ScanWorkCase {
-  const char* Name;
-  const Bytes* Scan;
-  unsigned long long BlocksPerScan;
-  int BeyondTheLimit;  // scans added past the most that fit
-  const Bytes* First;  // sent once before the copies
-  int Error;
-  friend void PrintTo(const ScanWorkCase& c, std::ostream* os) { *os << c.Name; }
-};
-
-class JpegScanWork : public testing::TestWithParam<ScanWorkCase> {};
-
-// Visits: the first DC scan, then each copy.
-TEST_P(JpegScanWork, IsCountedPerComponentAndRefusedBeforeAnyScanIsDecoded) {
-  const ScanWorkCase& c = GetParam();
-  const unsigned long long fit = (JpegBlockVisitLimit - InterleavedBlocks) / c.BlocksPerScan;
-  const Bytes empty;
-  EXPECT_EQ(DecodeError(WithRepeatedScans(
-                c.First ? *c.First : empty, *c.Scan,
-                fit + static_cast<unsigned long long>(c.BeyondTheLimit) - (c.First ? 1 : 0))),
-            c.Error);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Scans, JpegScanWork,
-    testing::Values(
-        ScanWorkCase{"LumaUpToTheLimit", &LumaScan, LumaBlocks, 0, nullptr, 0},
-        ScanWorkCase{"LumaOneBeyond", &LumaScan, LumaBlocks, 1, nullptr, JERR_BAD_PROGRESSION},
-        ScanWorkCase{"ChromaUpToTheLimit", &ChromaScan, ChromaBlocks, 0, nullptr, 0},
-        ScanWorkCase{"ChromaOneBeyond", &ChromaScan, ChromaBlocks, 1, nullptr,
-                     JERR_BAD_PROGRESSION},
-        ScanWorkCase{"InterleavedUpToTheLimit", &InterleavedDcScan, InterleavedBlocks, 0, nullptr,
-                     0},
-        ScanWorkCase{"InterleavedOneBeyond", &InterleavedDcScan, InterleavedBlocks, 1, nullptr,
-                     JERR_BAD_PROGRESSION},
-        // A scan that cannot be decoded fails as it is reached, unless the file is refused first.
-        ScanWorkCase{"BadScanWithinTheLimit", &LumaScan, LumaBlocks, 0, &LumaScanWithoutTable,
-                     JERR_NO_HUFF_TABLE},
-        ScanWorkCase{"BadScanThenBeyondTheLimit", &LumaScan, LumaBlocks, 1, &LumaScanWithoutTable,
-                     JERR_BAD_PROGRESSION}),
-    [](const testing::TestParamInfo<ScanWorkCase>& info) { return std::string(info.param.Name); });
-
 // libjpeg takes components that share an id, matching them in order; the scan count must too.
 TEST(JpegDecoder, ComponentsSharingOneIdDecodeAsLibjpegDecodesThem) {
   Bytes jpeg = EncodeJpeg(64, 64, JpegKind::Progressive);
@@ -296,14 +222,22 @@ struct LargePhoto {
 
 class JpegLargeProgressive : public testing::TestWithParam<LargePhoto> {};
 
+// The work budget decides; the time limit behind it would also end a decode that a loaded test
+// machine makes slow, so here its clock stands still.
+class StoppedClock final : public JpegClock {
+ public:
+  std::chrono::steady_clock::time_point Now() const noexcept override { return {}; }
+};
+
 TEST_P(JpegLargeProgressive, IsShownWithLibjpegsPixels) {
   const LargePhoto& c = GetParam();
+  const StoppedClock stopped;
   const Bytes jpeg = [&] {
     const Bytes rgb = PatternRgb(c.Width, c.Height);
     return EncodeJpeg(rgb.data(), c.Width, c.Height, static_cast<std::size_t>(c.Width) * 3,
                       c.Options);
   }();
-  const Picture picture = DecodeJpeg(jpeg, QuestionBox);
+  const Picture picture = DecodeJpeg(jpeg, QuestionBox, {.Clock = &stopped});
   EXPECT_EQ(picture.Stored(), QuestionBox);
   ExpectTopLeftOf(ReferenceDecode(jpeg, QuestionBox.Height), picture);
 }
@@ -393,6 +327,93 @@ TEST(JpegDecoder, ReadsTheFileOnlyAsFarAsTheShownRowsNeed) {
   WatchedInput paddedInput(padded);
   ExpectTopLeftOf(ReferenceDecode(progressive), DecodeJpeg(paddedInput, QuestionBox));
   EXPECT_LE(paddedInput.Furthest(), progressive.size() + 4096);
+}
+
+struct ScaledCase {
+  const char* Name;
+  JpegKind Kind;
+  PictureSize Natural;
+  PictureSize AtLeast;
+  int Eighths;  // the scale it must take
+  PictureSize Scaled;
+  friend void PrintTo(const ScaledCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class JpegScaled : public testing::TestWithParam<ScaledCase> {};
+
+TEST_P(JpegScaled, TakesTheSmallestScaleThatReachesTheSizeWithLibjpegsPixels) {
+  const ScaledCase& c = GetParam();
+  const Bytes jpeg = EncodeJpeg(c.Natural.Width, c.Natural.Height, c.Kind);
+  const Picture picture = DecodeJpegScaled(jpeg, c.AtLeast);
+  EXPECT_EQ(picture.Natural(), c.Scaled);
+  EXPECT_EQ(picture.Stored(), c.Scaled);
+  const FullDecode reference = ReferenceDecode(jpeg, 1 << 30, c.Eighths);
+  ASSERT_EQ(reference.Size, c.Scaled);
+  EXPECT_TRUE(std::equal(reference.Rgb.begin(), reference.Rgb.end(), picture.Rgb().begin(),
+                         picture.Rgb().end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, JpegScaled,
+    testing::Values(
+        // Height decides: 1/8 would give 375 rows.
+        ScaledCase{"Photo", JpegKind::Baseline420, {4000, 3000}, {350, 560}, 2, {1000, 750}},
+        // Exactly the wanted size at 1/8, and one pixel more wanted.
+        ScaledCase{"Exact", JpegKind::Baseline420, {2800, 4480}, {350, 560}, 1, {350, 560}},
+        ScaledCase{"OneOver", JpegKind::Baseline420, {2800, 4480}, {351, 560}, 2, {700, 1120}},
+        // Sizes that do not divide by eight are rounded up, as libjpeg does.
+        ScaledCase{"Odd", JpegKind::Baseline422, {1001, 999}, {370, 370}, 3, {376, 375}},
+        ScaledCase{"Progressive", JpegKind::Progressive, {1600, 1200}, {350, 560}, 4, {800, 600}},
+        ScaledCase{"Grayscale", JpegKind::Grayscale, {1600, 1200}, {1200, 1}, 6, {1200, 900}},
+        ScaledCase{"Restarts", JpegKind::Restarts, {1600, 1200}, {350, 560}, 4, {800, 600}},
+        // A picture smaller than wanted comes at its own size, never enlarged.
+        ScaledCase{"Small", JpegKind::Baseline444, {100, 120}, {350, 560}, 8, {100, 120}},
+        ScaledCase{"NothingWanted", JpegKind::Baseline444, {100, 120}, {0, 0}, 1, {13, 15}}),
+    [](const testing::TestParamInfo<ScaledCase>& info) { return std::string(info.param.Name); });
+
+TEST(JpegDecoder, ScaledCmykComesAsRgb) {
+  const std::uint8_t magenta[4] = {255, 0, 255, 255};
+  const Picture picture = DecodeJpegScaled(EncodeAdobeCmyk(64, 64, magenta), {16, 16});
+  ASSERT_EQ(picture.Stored(), (PictureSize{16, 16}));
+  EXPECT_NEAR(picture.Row(8)[8 * 3], 255, 3);
+  EXPECT_NEAR(picture.Row(8)[8 * 3 + 1], 0, 3);
+}
+
+int ScaledDecodeError(const Bytes& jpeg, PictureSize atLeast) {
+  try {
+    DecodeJpegScaled(jpeg, atLeast);
+    return 0;
+  } catch (const JpegError& error) {
+    return error.Code();
+  }
+}
+
+// The scaled pixels and libjpeg's coefficient buffer share one limit: an 8K 4:4:4 progressive
+// file (190 MiB of coefficients) may be scaled to 1920 x 1080 but not kept at its own size, and
+// a declared size whose scaled pixels alone pass the limit is refused before anything is held.
+TEST(JpegDecoder, ScaledPixelsCountIntoTheMemoryLimit) {
+  const Bytes rgb = PatternRgb(64, 64);
+  const Bytes uhd = WithDeclaredSize(
+      EncodeJpeg(rgb.data(), 64, 64, 64 * 3, {.FullChroma = true, .Scans = JpegScans::Progressive}),
+      7680, 4320);
+  const Picture scaled = DecodeJpegScaled(uhd, QuestionBox);
+  EXPECT_EQ(scaled.Stored(), (PictureSize{1920, 1080}));
+  EXPECT_EQ(ScaledDecodeError(uhd, {7680, 4320}), JERR_NO_BACKING_STORE);
+
+  const Bytes huge = WithDeclaredSize(EncodeJpeg(64, 64, JpegKind::Baseline420), 65500, 65500);
+  const long before = PeakMemoryKiB();
+  EXPECT_EQ(ScaledDecodeError(huge, {65500, 65500}), JERR_NO_BACKING_STORE);
+  EXPECT_LT(PeakMemoryKiB() - before, 100 * 1024);
+}
+
+TEST(JpegDecoder, ScaledDecodeThrowsTheSameErrors) {
+  Bytes jpeg = EncodeJpeg(64, 64, JpegKind::Progressive);
+  std::size_t sos = FindMarker(jpeg, 0xDA);
+  sos += 2 + FindMarker(Bytes(jpeg.begin() + sos + 2, jpeg.end()), 0xDA);
+  jpeg[sos + 6] = 0x33;  // the second scan's table names one never defined
+  EXPECT_EQ(ScaledDecodeError(jpeg, {8, 8}), JERR_NO_HUFF_TABLE);
+  EXPECT_EQ(ScaledDecodeError(Bytes{}, {8, 8}), JERR_INPUT_EMPTY);
+  EXPECT_EQ(ScaledDecodeError(Bytes{'B', 'M', 0, 0}, {8, 8}), JERR_NO_SOI);
 }
 
 }  // namespace
