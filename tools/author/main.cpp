@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "tools/author/AuthorTool.h"
+#include "tools/author/OutputFolder.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -23,15 +24,24 @@ int main(int argc, char** argv) {
   }
   try {
     const std::filesystem::path folder(argv[2]);
-    const bool replacing = std::filesystem::exists(folder / "imagelib");
-    WriteTestFromFile(argv[1], folder);
-    std::cout << "Готово: 40 картинок в " << (folder / "imagelib").string() << ", ответы в "
-              << (folder / Utf8Path(AnswerSheetName)).string() << "\n";
-    if (replacing) {
-      std::cout << "Прежние картинки теперь в " << (folder / "imagelib.old").string() << "\n";
+    const WriteResult result = WriteTestFromFile(argv[1], folder);
+    std::cout << "Готово: 40 картинок в " << ShownPath(folder / "imagelib") << ", ответы в "
+              << ShownPath(folder / Utf8Path(AnswerSheetName)) << "\n";
+    if (result.Replaced) {
+      std::cout << "Прежние картинки теперь в " << ShownPath(folder / "imagelib.old") << "\n";
     }
-  } catch (const std::exception& error) {
+  } catch (const PartlyWrittenError& error) {
+    std::cerr << error.what() << "\n";
+    return 1;
+  } catch (const AuthoringError& error) {
     std::cerr << error.what() << "\nНичего не записано.\n";
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "Не хватает памяти.\nНичего не записано.\n";
+    return 1;
+  } catch (const std::exception&) {
+    // Writing reports its own failures; what else fails comes before anything is written.
+    std::cerr << "Непредвиденная ошибка при чтении вопросов.\nНичего не записано.\n";
     return 1;
   }
   return 0;
