@@ -68,11 +68,11 @@ std::string InkTest() {
   return text;
 }
 
-int DarkPixels(const Picture& picture, const QRect& area) {
+int DarkPixels(const Picture& picture, const PageRect& area) {
   int dark = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
+  for (int y = area.Y; y < area.Bottom(); ++y) {
     const std::uint8_t* row = picture.Row(y);
-    for (int x = area.left(); x <= area.right(); ++x) {
+    for (int x = area.X; x < area.Right(); ++x) {
       const std::uint8_t* pixel = row + x * 3;
       dark += std::max({pixel[0], pixel[1], pixel[2]}) < 110 ? 1 : 0;
     }
@@ -114,7 +114,9 @@ TEST(AuthoredRoundTrip, EachRightAnswerIsDrawnWhereTheKeyExpectsIt) {
     ASSERT_EQ(picture.Natural(), QuestionBox);
 
     std::vector<int> ink;
-    for (const QRect& area : prepared.Layout.OptionAreas) ink.push_back(DarkPixels(picture, area));
+    for (const PageRect& area : prepared.Layout.OptionAreas) {
+      ink.push_back(DarkPixels(picture, area));
+    }
     const auto inkiest = std::max_element(ink.begin(), ink.end()) - ink.begin() + 1;
     EXPECT_EQ(inkiest, Key(question)) << "ink per option: " << testing::PrintToString(ink);
     EXPECT_EQ(std::count(ink.begin(), ink.end(), 0), 0) << "an option box with no text in it";
@@ -122,8 +124,7 @@ TEST(AuthoredRoundTrip, EachRightAnswerIsDrawnWhereTheKeyExpectsIt) {
     std::vector<std::string> others;
     for (int position = 1; position <= OptionCount; ++position) {
       if (position != Key(question)) {
-        others.push_back(
-            prepared.Page.Options[static_cast<std::size_t>(position - 1)].toStdString());
+        others.push_back(prepared.Page.Options[static_cast<std::size_t>(position - 1)]);
       }
     }
     EXPECT_EQ(others, LightWrong);
@@ -167,11 +168,13 @@ TEST(AuthoredRoundTrip, SampleItemsWrittenAsTextAreDrawnAsTheSampleDrawsThem) {
       const Question& question = sample[static_cast<std::size_t>(number - 1)];
       const PreparedQuestion& prepared = test.Questions[static_cast<std::size_t>(number - 1)];
       for (int option = 1; option <= OptionCount; ++option) {
-        EXPECT_EQ(prepared.Page.Options[static_cast<std::size_t>(option - 1)].toStdString(),
+        EXPECT_EQ(prepared.Page.Options[static_cast<std::size_t>(option - 1)],
                   OptionText(question, option))
             << "option " << option;
       }
-      EXPECT_TRUE(DrawTextPage(prepared.Page, prepared.Layout) == DrawQuestion(question))
+      const Picture authored = DrawTextPage(prepared.Page, prepared.Layout);
+      const Picture drawn = DrawQuestion(question);
+      EXPECT_TRUE(std::ranges::equal(authored.Rgb(), drawn.Rgb()))
           << "the authored page differs from the sample's";
     }
   }

@@ -1,7 +1,9 @@
 #include "tools/author/AuthorTool.h"
 
 #include <QImageReader>
+#include <QPainter>
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -25,8 +27,8 @@ std::string Lower(std::string text) {
   return text;
 }
 
-QImage LoadOwnPicture(const PreparedTest& test, const AuthoredQuestion& question,
-                      const std::filesystem::path& folder) {
+Picture LoadOwnPicture(const PreparedTest& test, const AuthoredQuestion& question,
+                       const std::filesystem::path& folder) {
   const std::string at = Located(test, question.PictureLine);
   const std::filesystem::path path = folder / Utf8Path(question.Picture);
   const std::string extension = Lower(path.extension().string());
@@ -43,7 +45,16 @@ QImage LoadOwnPicture(const PreparedTest& test, const AuthoredQuestion& question
   if (image.isNull()) {
     throw AuthoringError(at + "картинку «" + question.Picture + "» не удалось прочитать");
   }
-  return image;
+  // What is transparent shows the page's white.
+  QImage rgb(image.size(), QImage::Format_RGB888);
+  rgb.fill(Qt::white);
+  QPainter(&rgb).drawImage(0, 0, image);
+  const PictureSize size{rgb.width(), rgb.height()};
+  Picture picture(size, size);
+  for (int y = 0; y < size.Height; ++y) {
+    std::memcpy(picture.Row(y), rgb.constScanLine(y), static_cast<std::size_t>(size.Width) * 3);
+  }
+  return picture;
 }
 
 std::string Overflowed(const PreparedTest& test, const PreparedQuestion& prepared,
@@ -88,10 +99,6 @@ bool AreStatements(const std::vector<std::string>& lines) {
                                        [](const std::string& line) { return line.ends_with('.'); });
 }
 
-QString Q(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -114,15 +121,15 @@ PreparedTest PrepareTest(const std::filesystem::path& file) {
     PreparedQuestion prepared;
     prepared.Shown = ShownOrder(question);
     prepared.Page.Number = question.Number;
-    for (const std::string& line : question.Prompt) prepared.Page.Prompt.push_back(Q(line));
-    for (const std::string& line : question.Display) prepared.Page.Stem.push_back(Q(line));
+    prepared.Page.Prompt = question.Prompt;
+    prepared.Page.Stem = question.Display;
     prepared.Page.Statements = AreStatements(question.Display);
     if (!question.Picture.empty()) {
       prepared.Page.Picture = LoadOwnPicture(test, question, file.parent_path());
     }
     for (std::size_t position = 0; position < OptionCount; ++position) {
       prepared.Page.Options[position] =
-          Q(question.Options[static_cast<std::size_t>(prepared.Shown[position])].Text);
+          question.Options[static_cast<std::size_t>(prepared.Shown[position])].Text;
     }
     prepared.Source = std::move(question);
     try {
@@ -131,10 +138,9 @@ PreparedTest PrepareTest(const std::filesystem::path& file) {
       throw AuthoringError(Overflowed(test, prepared, overflow));
     }
     // A photograph can be thousands of pixels wide; keep only what the page shows.
-    QImage& picture = prepared.Page.Picture;
-    if (!picture.isNull() && picture.size() != prepared.Layout.Picture.size()) {
-      picture = picture.scaled(prepared.Layout.Picture.size(), Qt::IgnoreAspectRatio,
-                               Qt::SmoothTransformation);
+    Picture& picture = prepared.Page.Picture;
+    if (!picture.Empty() && picture.Stored() != prepared.Layout.Picture.Size()) {
+      picture = ScaledSmoothly(picture, prepared.Layout.Picture.Size());
     }
     test.Questions.push_back(std::move(prepared));
   }
