@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QColor>
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -16,31 +14,13 @@
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
 #include "tests/author/AuthorFiles.h"
+#include "tests/author/PictureFixtures.h"
 #include "tools/author/AuthorTool.h"
 #include "tools/question_set/QuestionSet.h"
 
 namespace {
 
 using namespace author_test;
-
-std::string Jpeg(const QImage& image) {
-  const std::vector<unsigned char> bytes = EncodeQuestionPicture(image);
-  return {bytes.begin(), bytes.end()};
-}
-
-std::string Png(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes.toStdString();
-}
-
-QImage Filled(int width, int height, QColor color) {
-  QImage image(width, height, QImage::Format_ARGB32);
-  image.fill(color);
-  return image;
-}
 
 std::uint32_t Crc32(std::string_view bytes) {
   std::uint32_t crc = 0xFFFFFFFF;
@@ -84,8 +64,8 @@ std::string WithDamagedData(std::string png) {
 
 // In each folder of the table, beside the test: pictures good and bad, each named after what it is.
 void WritePictures(const fs::path& folder) {
-  const std::string jpeg = Jpeg(Filled(60, 40, Qt::darkGreen));
-  const std::string png = Png(Filled(60, 40, Qt::darkBlue));
+  const std::string jpeg = Jpeg(Filled(60, 40, {0, 100, 0}));
+  const std::string png = Png(Filled(60, 40, {0, 0, 140}));
   Write(folder / "битая.png", "not a picture at all");
   Write(folder / "гиф.png", std::string("GIF89a\x01\0\x01\0\0\0\0;", 13));
   Write(folder / "обрезана.jpg", jpeg.substr(0, jpeg.size() / 2));
@@ -102,11 +82,11 @@ int Key(int question) {
   return std::stoi(std::string(AnswerKeyTable.at(static_cast<std::size_t>(question - 1))));
 }
 
-int DarkPixels(const Picture& picture, const QRect& area) {
+int DarkPixels(const Picture& picture, const PageRect& area) {
   int dark = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
+  for (int y = area.Y; y < area.Bottom(); ++y) {
     const std::uint8_t* row = picture.Row(y);
-    for (int x = area.left(); x <= area.right(); ++x) {
+    for (int x = area.X; x < area.Right(); ++x) {
       const std::uint8_t* pixel = row + x * 3;
       dark += std::max({pixel[0], pixel[1], pixel[2]}) < 110 ? 1 : 0;
     }
@@ -148,7 +128,9 @@ TEST(AuthoredRoundTrip, EachRightAnswerIsDrawnWhereTheKeyExpectsIt) {
     ASSERT_EQ(picture.Natural(), QuestionBox);
 
     std::vector<int> ink;
-    for (const QRect& area : prepared.Layout.OptionAreas) ink.push_back(DarkPixels(picture, area));
+    for (const PageRect& area : prepared.Layout.OptionAreas) {
+      ink.push_back(DarkPixels(picture, area));
+    }
     const auto inkiest = std::max_element(ink.begin(), ink.end()) - ink.begin() + 1;
     EXPECT_EQ(inkiest, Key(question)) << "ink per option: " << testing::PrintToString(ink);
     EXPECT_EQ(std::count(ink.begin(), ink.end(), 0), 0) << "an option box with no text in it";
@@ -156,8 +138,7 @@ TEST(AuthoredRoundTrip, EachRightAnswerIsDrawnWhereTheKeyExpectsIt) {
     std::vector<std::string> others;
     for (int position = 1; position <= OptionCount; ++position) {
       if (position != Key(question)) {
-        others.push_back(
-            prepared.Page.Options[static_cast<std::size_t>(position - 1)].toStdString());
+        others.push_back(prepared.Page.Options[static_cast<std::size_t>(position - 1)]);
       }
     }
     EXPECT_EQ(others, LightWrong);
@@ -201,11 +182,13 @@ TEST(AuthoredRoundTrip, SampleItemsWrittenAsTextAreDrawnAsTheSampleDrawsThem) {
       const Question& question = sample[static_cast<std::size_t>(number - 1)];
       const PreparedQuestion& prepared = test.Questions[static_cast<std::size_t>(number - 1)];
       for (int option = 1; option <= OptionCount; ++option) {
-        EXPECT_EQ(prepared.Page.Options[static_cast<std::size_t>(option - 1)].toStdString(),
+        EXPECT_EQ(prepared.Page.Options[static_cast<std::size_t>(option - 1)],
                   OptionText(question, option))
             << "option " << option;
       }
-      EXPECT_TRUE(DrawTextPage(prepared.Page, prepared.Layout) == DrawQuestion(question))
+      const Picture authored = DrawTextPage(prepared.Page, prepared.Layout);
+      const Picture drawn = DrawQuestion(question);
+      EXPECT_TRUE(std::ranges::equal(authored.Rgb(), drawn.Rgb()))
           << "the authored page differs from the sample's";
     }
   }
@@ -289,7 +272,7 @@ TEST_P(BadInputs, AreRefusedWithFileAndLineAndNothingIsWritten) {
   if (!bad.From.empty()) Write(file, Replaced(ValidTest(), bad.From, bad.To));
   if (bad.Folder) fs::create_directories(file);
   WritePictures(work);
-  Write(fs::path(IQTEST_WORK_DIR) / "снаружи.png", Png(Filled(10, 10, Qt::red)));
+  Write(fs::path(IQTEST_WORK_DIR) / "снаружи.png", Png(Filled(10, 10, {255, 0, 0})));
   if (bad.Link) {
     std::error_code error;
     fs::create_symlink(fs::path("..") / "снаружи.png", work / "ссылка.png", error);

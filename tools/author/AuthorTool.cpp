@@ -10,6 +10,7 @@
 #include "tools/author/OutputFolder.h"
 #include "tools/author/QuestionPictureFile.h"
 #include "tools/author/Utf8Text.h"
+#include "tools/canvas/Canvas.h"
 
 namespace {
 
@@ -23,20 +24,13 @@ std::string Located(const PreparedTest& test, int line) {
   return test.Name + ":" + std::to_string(line) + ": ";
 }
 
-QImage LoadOwnPicture(const PreparedTest& test, const AuthoredQuestion& question,
-                      const std::filesystem::path& folder) {
-  Picture picture;
+Picture LoadOwnPicture(const PreparedTest& test, const AuthoredQuestion& question,
+                       const std::filesystem::path& folder) {
   try {
-    picture = LoadQuestionPicture(folder, question.Picture, QuestionBox);
+    return LoadQuestionPicture(folder, question.Picture, QuestionBox);
   } catch (const QuestionPictureError& error) {
     throw AuthoringError(Located(test, question.PictureLine) + error.what());
   }
-  const PictureSize size = picture.Stored();
-  QImage image(size.Width, size.Height, QImage::Format_RGB888);
-  for (int y = 0; y < size.Height; ++y) {
-    std::memcpy(image.scanLine(y), picture.Row(y), static_cast<std::size_t>(size.Width) * 3);
-  }
-  return image;
 }
 
 std::string Overflowed(const PreparedTest& test, const PreparedQuestion& prepared,
@@ -81,10 +75,6 @@ bool AreStatements(const std::vector<std::string>& lines) {
                                        [](const std::string& line) { return line.ends_with('.'); });
 }
 
-QString Q(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 PreparedTest PrepareTest(const std::filesystem::path& file) {
@@ -114,15 +104,15 @@ PreparedTest PrepareTest(const std::filesystem::path& file) {
     PreparedQuestion prepared;
     prepared.Shown = ShownOrder(question);
     prepared.Page.Number = question.Number;
-    for (const std::string& line : question.Prompt) prepared.Page.Prompt.push_back(Q(line));
-    for (const std::string& line : question.Display) prepared.Page.Stem.push_back(Q(line));
+    prepared.Page.Prompt = question.Prompt;
+    prepared.Page.Stem = question.Display;
     prepared.Page.Statements = AreStatements(question.Display);
     if (!question.Picture.empty()) {
       prepared.Page.Picture = LoadOwnPicture(test, question, file.parent_path());
     }
     for (std::size_t position = 0; position < OptionCount; ++position) {
       prepared.Page.Options[position] =
-          Q(question.Options[static_cast<std::size_t>(prepared.Shown[position])].Text);
+          question.Options[static_cast<std::size_t>(prepared.Shown[position])].Text;
     }
     prepared.Source = std::move(question);
     try {
@@ -131,10 +121,9 @@ PreparedTest PrepareTest(const std::filesystem::path& file) {
       throw AuthoringError(Overflowed(test, prepared, overflow));
     }
     // A photograph can be thousands of pixels wide; keep only what the page shows.
-    QImage& picture = prepared.Page.Picture;
-    if (!picture.isNull() && picture.size() != prepared.Layout.Picture.size()) {
-      picture = picture.scaled(prepared.Layout.Picture.size(), Qt::IgnoreAspectRatio,
-                               Qt::SmoothTransformation);
+    Picture& picture = prepared.Page.Picture;
+    if (!picture.Empty() && picture.Stored() != prepared.Layout.Picture.Size()) {
+      picture = ScaledSmoothly(picture, prepared.Layout.Picture.Size());
     }
     test.Questions.push_back(std::move(prepared));
   }

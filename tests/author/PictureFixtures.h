@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pictures/Picture.h"
+
+namespace author_test {
+
+struct Rgb {
+  std::uint8_t R, G, B;
+};
+
+Picture Filled(int width, int height, Rgb color);
+// Left half red, right half blue.
+Picture Halves(int width, int height);
+
+// The files as the tool reads them: JPEG as the question pictures are written, PNG by libpng.
+std::string Jpeg(const Picture& picture);
+std::string Png(const Picture& picture);
+// Every pixel transparent.
+std::string TransparentPng(int width, int height);
+
+}  // namespace author_test
