@@ -1,5 +1,7 @@
 #include "tools/author/OutputFolder.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <random>
 #include <thread>
