@@ -38,3 +38,13 @@ Picture DecodeJpeg(JpegInput& input, PictureSize visible);
 Picture DecodeJpeg(std::span<const unsigned char> bytes, PictureSize visible);
 Picture DecodeBmp(std::span<const unsigned char> bytes, PictureSize visible);
 Picture DecodeIco(std::span<const unsigned char> bytes, PictureSize visible);
+
+// The whole picture, decoded by libjpeg's own DCT scaling at the fewest eighths of its size
+// (1/8, 2/8 ... 8/8) that still make it at least `atLeast` in both directions; a picture smaller
+// than that comes at its natural size, never enlarged. For large photos that are shown or
+// redrawn smaller: an 8000 x 6000 photo wanted at 350 x 560 decodes at 1/8, 1000 x 750, and never
+// holds its full-size pixels. The result's Natural() and Stored() are both the scaled size.
+// The same limits hold as for DecodeJpeg, and the scaled pixels count into the memory limit
+// (beyond it JERR_NO_BACKING_STORE); failures throw the same JpegError codes.
+Picture DecodeJpegScaled(JpegInput& input, PictureSize atLeast);
+Picture DecodeJpegScaled(std::span<const unsigned char> bytes, PictureSize atLeast);

@@ -37,6 +37,10 @@ struct JpegJob {
   bool workChecked;
   int visibleWidth;
   int visibleHeight;
+  // Set for a whole picture scaled down to at least this size instead of cut to the visible area.
+  bool scaled;
+  int atLeastWidth;
+  int atLeastHeight;
   int naturalWidth;
   int naturalHeight;
   int storedWidth;
@@ -219,6 +223,29 @@ void CmykToRgb(const JSAMPLE* source, std::uint8_t* target, int width) {
   }
 }
 
+// The fewest eighths of the natural size that still reach the wanted size, or all eight for a
+// picture smaller than that. The scaled picture shares the memory limit with libjpeg's buffers.
+void ChooseScale(JpegJob* job) {
+  jpeg_decompress_struct* cinfo = &job->cinfo;
+  cinfo->scale_denom = 8;
+  for (unsigned eighths = 1; eighths <= 8; ++eighths) {
+    cinfo->scale_num = eighths;
+    jpeg_calc_output_dimensions(cinfo);
+    if (cinfo->output_width >= static_cast<JDIMENSION>(job->atLeastWidth) &&
+        cinfo->output_height >= static_cast<JDIMENSION>(job->atLeastHeight)) {
+      break;
+    }
+  }
+  const unsigned long long bytes =
+      static_cast<unsigned long long>(cinfo->output_width) * cinfo->output_height * 3;
+  if (bytes >= static_cast<unsigned long long>(JpegMemoryLimit)) {
+    ERREXIT(cinfo, JERR_NO_BACKING_STORE);
+  }
+  cinfo->mem->max_memory_to_use = JpegMemoryLimit - static_cast<long>(bytes);
+  job->storedWidth = static_cast<int>(cinfo->output_width);
+  job->storedHeight = static_cast<int>(cinfo->output_height);
+}
+
 // libjpeg is called only from the two stages below. Each returns 0 or the message code of
 // libjpeg's error. The first reads the header and settles the sizes, so that the picture can be
 // made before the second decodes into it.
@@ -246,8 +273,6 @@ int ReadJpegHeader(JpegJob* job) {
 
   job->naturalWidth = static_cast<int>(cinfo->image_width);
   job->naturalHeight = static_cast<int>(cinfo->image_height);
-  job->storedWidth = std::min(job->naturalWidth, job->visibleWidth);
-  job->storedHeight = std::min(job->naturalHeight, job->visibleHeight);
   if (cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK) {
     cinfo->out_color_space = JCS_CMYK;
     job->channels = 4;
@@ -255,6 +280,12 @@ int ReadJpegHeader(JpegJob* job) {
     cinfo->out_color_space = JCS_RGB;
     job->channels = 3;
   }
+  if (!job->scaled) {
+    job->storedWidth = std::min(job->naturalWidth, job->visibleWidth);
+    job->storedHeight = std::min(job->naturalHeight, job->visibleHeight);
+    return 0;
+  }
+  ChooseScale(job);
   return 0;
 }
 
@@ -329,6 +360,19 @@ class MemoryInput final : public JpegInput {
   std::uint64_t offset_ = 0;
 };
 
+Picture Decode(JpegJob& job) {
+  JpegJobOwner owner(job);
+  if (ReadJpegHeader(&job) != 0) throw JpegError(job.failure);
+
+  const PictureSize stored{job.storedWidth, job.storedHeight};
+  Picture picture(job.scaled ? stored : PictureSize{job.naturalWidth, job.naturalHeight}, stored);
+  if (picture.Empty()) return picture;
+  job.target = picture.Row(0);
+  job.targetStride = static_cast<std::size_t>(job.storedWidth) * 3;
+  if (DecodeJpegRows(&job) != 0) throw JpegError(job.failure);
+  return picture;
+}
+
 }  // namespace
 
 Picture DecodeJpeg(JpegInput& input, PictureSize visible) {
@@ -337,18 +381,25 @@ Picture DecodeJpeg(JpegInput& input, PictureSize visible) {
   job.source.input = &input;
   job.visibleWidth = std::max(visible.Width, 0);
   job.visibleHeight = std::max(visible.Height, 0);
-  JpegJobOwner owner(job);
-  if (ReadJpegHeader(&job) != 0) throw JpegError(job.failure);
-
-  Picture picture({job.naturalWidth, job.naturalHeight}, {job.storedWidth, job.storedHeight});
-  if (picture.Empty()) return picture;
-  job.target = picture.Row(0);
-  job.targetStride = static_cast<std::size_t>(job.storedWidth) * 3;
-  if (DecodeJpegRows(&job) != 0) throw JpegError(job.failure);
-  return picture;
+  return Decode(job);
 }
 
 Picture DecodeJpeg(std::span<const unsigned char> bytes, PictureSize visible) {
   MemoryInput input(bytes);
   return DecodeJpeg(input, visible);
+}
+
+Picture DecodeJpegScaled(JpegInput& input, PictureSize atLeast) {
+  JpegJob job;
+  std::memset(&job, 0, sizeof job);
+  job.source.input = &input;
+  job.scaled = true;
+  job.atLeastWidth = std::max(atLeast.Width, 0);
+  job.atLeastHeight = std::max(atLeast.Height, 0);
+  return Decode(job);
+}
+
+Picture DecodeJpegScaled(std::span<const unsigned char> bytes, PictureSize atLeast) {
+  MemoryInput input(bytes);
+  return DecodeJpegScaled(input, atLeast);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,6 +46,115 @@ std::map<std::string, std::string> Listing(const fs::path& root) {
         entry.is_regular_file() ? ReadAll(entry.path()) : "<folder>";
   }
   return listing;
+}
+
+std::string Jpeg(const Picture& picture) {
+  const std::vector<unsigned char> bytes = EncodeQuestionPicture(picture);
+  return {bytes.begin(), bytes.end()};
+}
+
+std::string Png(const Picture& picture) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.Stored().Width);
+  image.height = static_cast<png_uint_32>(picture.Stored().Height);
+  image.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.Row(0), 0, nullptr)) {
+    throw std::logic_error("libpng does not write the fixture");
+  }
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.Row(0), 0, nullptr)) {
+    throw std::logic_error("libpng does not write the fixture");
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+struct Rgb {
+  std::uint8_t R, G, B;
+};
+
+Picture Filled(int width, int height, Rgb colour) {
+  Picture picture({width, height}, {width, height});
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* pixel = picture.Row(y) + 3 * x;
+      pixel[0] = colour.R;
+      pixel[1] = colour.G;
+      pixel[2] = colour.B;
+    }
+  }
+  return picture;
+}
+
+constexpr Rgb DarkGreen{0, 128, 0}, DarkBlue{0, 0, 128}, Red{255, 0, 0};
+
+std::uint32_t Crc32(std::string_view bytes) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (const char c : bytes) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
+  }
+  return ~crc;
+}
+
+std::string Big32(std::uint32_t value) {
+  return {char(value >> 24), char(value >> 16 & 0xFF), char(value >> 8 & 0xFF), char(value & 0xFF)};
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+  return Big32(std::uint32_t(data.size())) + type + data + Big32(Crc32(type + data));
+}
+
+// A well-formed PNG that says it is width x height, RGB, 8 bits, with no pixels after its header.
+std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+  return "\x89PNG\r\n\x1A\n" +
+         PngChunk("IHDR", Big32(width) + Big32(height) + std::string("\x08\x02\0\0\0", 5)) +
+         PngChunk("IDAT", "") + PngChunk("IEND", "");
+}
+
+// The JPEG with an Exif block after its start that gives the camera's orientation.
+std::string WithOrientation(const std::string& jpeg, int orientation) {
+  const std::string tiff = std::string("MM\0*\0\0\0\x08\0\x01", 10) +
+                           std::string("\x01\x12\0\x03\0\0\0\x01\0", 9) + char(orientation) +
+                           std::string("\0\0\0\0\0\0", 6);
+  const std::string exif = std::string("Exif\0\0", 6) + tiff;
+  const std::size_t length = exif.size() + 2;
+  return jpeg.substr(0, 2) + "\xFF\xE1" + char(length >> 8) + char(length & 0xFF) + exif +
+         jpeg.substr(2);
+}
+
+// The JPEG with the width in its frame header set to zero.
+std::string WithoutWidth(std::string jpeg) {
+  const std::size_t frame = jpeg.find("\xFF\xC0");
+  if (frame == std::string::npos) throw std::logic_error("no baseline frame header");
+  jpeg[frame + 7] = jpeg[frame + 8] = 0;
+  return jpeg;
+}
+
+// The PNG with one byte of its image data changed, which its checksum catches.
+std::string WithDamagedData(std::string png) {
+  const std::size_t data = png.find("IDAT");
+  if (data == std::string::npos) throw std::logic_error("no image data");
+  png[data + 6] = static_cast<char>(png[data + 6] ^ 0x55);
+  return png;
+}
+
+// In each folder of the table, beside the test: pictures good and bad, each named after what it is.
+void WritePictures(const fs::path& folder) {
+  const std::string jpeg = Jpeg(Filled(60, 40, DarkGreen));
+  const std::string png = Png(Filled(60, 40, DarkBlue));
+  Write(folder / "битая.png", "not a picture at all");
+  Write(folder / "гиф.png", std::string("GIF89a\x01\0\x01\0\0\0\0;", 13));
+  Write(folder / "обрезана.jpg", jpeg.substr(0, jpeg.size() / 2));
+  Write(folder / "обрезана.png", png.substr(0, png.size() - 20));
+  // After the 18 bytes of the JFIF segment, where the next marker should be.
+  Write(folder / "мусор.jpg", jpeg.substr(0, 20) + "ab" + jpeg.substr(20));
+  Write(folder / "без-ширины.jpg", WithoutWidth(jpeg));
+  Write(folder / "повреждена.png", WithDamagedData(png));
+  Write(folder / "огромная.png", PngHeaderOnly(6000, 5000));
+  fs::create_directories(folder / "папка.png");
 }
 
 int Key(int question) {
@@ -234,6 +345,8 @@ struct BadInput {
   std::string From, To;  // the valid test with From replaced by To; From empty: no file at all
   int Line;              // 0: the message names no line
   std::string Message;
+  bool Link = false;    // ссылка.png beside the test leads to a picture outside its folder
+  bool Folder = false;  // test.txt is a folder
 };
 
 void PrintTo(const BadInput& bad, std::ostream* out) {
@@ -244,6 +357,12 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   const std::size_t at = text.find(from);
   if (at == std::string::npos) throw std::logic_error("not in the valid test: " + from);
   return text.replace(at, from.size(), to);
+}
+
+std::string Repeated(const std::string& text, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
 }
 
 std::string Words(int count) {
@@ -259,7 +378,14 @@ TEST_P(BadInputs, AreRefusedWithFileAndLineAndNothingIsWritten) {
   const fs::path work = Work(std::string("bad-") + bad.Name);
   const fs::path file = work / "test.txt";
   if (!bad.From.empty()) Write(file, Replaced(ValidTest(), bad.From, bad.To));
-  Write(work / "битая.png", "not a picture at all");
+  if (bad.Folder) fs::create_directories(file);
+  WritePictures(work);
+  Write(fs::path(IQTEST_WORK_DIR) / "снаружи.png", Png(Filled(10, 10, Red)));
+  if (bad.Link) {
+    std::error_code error;
+    fs::create_symlink(fs::path("..") / "снаружи.png", work / "ссылка.png", error);
+    if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+  }
   fs::create_directories(work / "out" / "imagelib");
   Write(work / "out" / "imagelib" / "qwe1.jpg", "old picture");
   const std::map<std::string, std::string> before = Listing(work);
@@ -274,6 +400,59 @@ TEST_P(BadInputs, AreRefusedWithFileAndLineAndNothingIsWritten) {
   }
   EXPECT_EQ(Listing(work), before);
 }
+
+// Question 3 with from replaced: its number is on line 13, then "+ верный 3" and "- первый",
+// "- второй", "- третий" on lines 14 to 17.
+BadInput InQuestion3(const char* name, const std::string& from, const std::string& to, int line,
+                     const std::string& message) {
+  return BadInput{name, Question3, Replaced(Question3, from, to), line, message};
+}
+
+BadInput Pictured(const char* name, const std::string& file, const std::string& message) {
+  return BadInput{name, "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: " + file + "\n", 14, message};
+}
+
+std::string Outside(const std::string& file) {
+  return "картинка «" + file +
+         "» лежит вне папки файла с вопросами; положите её в эту папку или в папку внутри неё";
+}
+
+std::string AbsoluteOutside() {
+  const std::u8string path = (fs::path(IQTEST_WORK_DIR) / "снаружи.png").u8string();
+  return {path.begin(), path.end()};
+}
+
+// Cyrillic as Windows-1251 has it: А..я at 0xC0..0xFF, Ё and ё apart.
+std::string AsWindows1251(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out += char(c);
+      continue;
+    }
+    const unsigned code = (c & 0x1F) << 6 | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+    out += code == 0x401 ? '\xA8' : code == 0x451 ? '\xB8' : char(code - 0x410 + 0xC0);
+  }
+  return out;
+}
+
+const std::string SaveAsUtf8 =
+    "откройте его в Блокноте, выберите «Файл» → «Сохранить как», внизу в поле «Кодировка» — "
+    "UTF-8, и сохраните";
+
+std::string Hidden(const std::string& code) {
+  return "в строке управляющий знак " + code + ": он не виден и не печатается; уберите его";
+}
+
+std::string Bidi(const std::string& code) {
+  return "в строке знак " + code +
+         ", меняющий направление письма: он не виден, но переставляет буквы; уберите его";
+}
+
+const std::string LooksTheSame =
+    "» на вид тот же, что в строке 15: они разнятся только невидимыми знаками, пробелами или "
+    "латинскими буквами вместо русских";
 
 // A prompt with nothing under it is a story, set no smaller than 16 pixels.
 const std::string StoryFits = " не помещается на страницу 350 × 560 даже шрифтом 16 пикселей";
@@ -294,6 +473,61 @@ INSTANTIATE_TEST_SUITE_P(
                  "до вопроса 1 ничего не пишут; вопрос начинают строкой «1.»"},
         BadInput{"NotUtf8", "3. Вопрос 3", "3. \xC2\xEE\xEF\xF0\xEE\xF1", 13,
                  "строка не в кодировке UTF-8; сохраните файл в UTF-8"},
+        BadInput{"Windows1251", ValidTest(), AsWindows1251(ValidTest()), 1,
+                 "файл сохранён не в UTF-8, а в кодировке Windows-1251 (так сохраняет старый "
+                 "Блокнот): " +
+                     SaveAsUtf8},
+        BadInput{"Utf16", ValidTest(),
+                 "\xFF\xFE"
+                 "1\0.\0",
+                 1,
+                 "файл сохранён в кодировке UTF-16 (в Блокноте она зовётся «Юникод»), а нужна "
+                 "UTF-8: " +
+                     SaveAsUtf8},
+        BadInput{"EscapeInAnOption", "+ верный 3", "+ верный \x1B[2J3", 14, Hidden("U+001B")},
+        BadInput{"NulInAPrompt", "3. Вопрос 3", std::string("3. Вопрос\0 3", 16), 13,
+                 Hidden("U+0000")},
+        InQuestion3("CarriageReturnInsideALine", "- первый", "- пер\rвый", 15, Hidden("U+000D")),
+        InQuestion3("Delete", "- второй", "- вто\x7Fрой", 16, Hidden("U+007F")),
+        InQuestion3("C1NextLine", "- второй", "- вто\u0085рой", 16, Hidden("U+0085")),
+        BadInput{"C1InAComment", "3. Вопрос 3", "# \u009B2J\n3. Вопрос 3", 13, Hidden("U+009B")},
+        InQuestion3("RightToLeftOverride", "- третий", "- \u202Eйитерт", 17, Bidi("U+202E")),
+        BadInput{"IsolateInAPictureName", "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: а\u2067.png\n",
+                 14, Bidi("U+2067")},
+        InQuestion3("LatinLettersForCyrillic", "- второй\n", "- пeрвый\n", 16,
+                    "вариант «пeрвый" + LooksTheSame),
+        InQuestion3("NoBreakSpace", "- второй\n- третий\n", "- второй\n- второй\u00A0\n", 17,
+                    "вариант «второй\u00A0» на вид тот же, что в строке 16: они разнятся только "
+                    "невидимыми знаками, пробелами или латинскими буквами вместо русских"),
+        InQuestion3("ZeroWidthSpace", "- второй\n", "- пер\u200Bвый\n", 16,
+                    "вариант «пер\u200Bвый" + LooksTheSame),
+        InQuestion3("SoftHyphen", "- второй\n", "- пер\u00ADвый\n", 16,
+                    "вариант «пер\u00ADвый" + LooksTheSame),
+        InQuestion3("SpacesDoubledAndTabbed", "- первый\n- второй\n",
+                    "- два слова\n- два \t слова\n", 16,
+                    "вариант «два \t слова» на вид тот же, что в строке 15: они разнятся только "
+                    "невидимыми знаками, пробелами или латинскими буквами вместо русских"),
+        InQuestion3("ShortIWithACombiningBreve", "- первый\n- второй\n",
+                    "- первый\n- первыи\u0306\n", 16, "вариант «первыи\u0306" + LooksTheSame),
+        InQuestion3(
+            "LatinEWithDiaeresisForYo", "- первый\n- второй\n", "- ёж\n- \u00EBж\n", 16,
+            "вариант «\u00EBж» на вид тот же, что в строке 15: они разнятся только невидимыми "
+            "знаками, пробелами или латинскими буквами вместо русских"),
+        BadInput{
+            "LineThatCannotFit", "3. Вопрос 3", "3. " + std::string(3001, '.'), 13,
+            "строка длиннее 3000 знаков не поместится на страницу даже самым мелким шрифтом: «" +
+                std::string(40, '.') + "…»"},
+        InQuestion3(
+            "OptionThatCannotFit", "- второй", "- " + Words(67), 16,
+            "вариант длиннее 400 знаков не поместится в свою рамку даже самым мелким шрифтом: "
+            "«слово слово слово слово слово слово слов…»"),
+        BadInput{"TooManyLines", "3. Вопрос 3\n", "3. Вопрос 3\n" + Repeated("строка\n", 60), 73,
+                 "у вопроса 3 больше 60 строк текста: столько не поместится на страницу даже "
+                 "самым мелким шрифтом"},
+        BadInput{"AFolderForTheFile", "", "", 0, "не удаётся открыть файл: это папка", false, true},
+        BadInput{"FileOfMegabytes", ValidTest(),
+                 ValidTest() + Repeated("# " + std::string(98, '-') + "\n", 42000), 0,
+                 "файл больше 4 МБ, а в тесте из 40 вопросов столько текста не бывает"},
         BadInput{"NoRightOption", "+ верный 3\n", "- верный 3\n", 13,
                  "у вопроса 3 нет верного ответа: отметьте его знаком «+»"},
         BadInput{"TwoRightOptions", "+ верный 3\n- первый\n", "+ верный 3\n+ первый\n", 15,
@@ -312,12 +546,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"TextAfterTheOptions", Question3, Question3 + "+5\n", 18,
                  "непонятная строка после вариантов ответа: вариант пишут «+ текст» или "
                  "«- текст», следующий вопрос начинают строкой «4.»"},
-        BadInput{"MissingPicture", "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: рисунок.png\n", 14,
-                 "нет файла картинки «рисунок.png»"},
-        BadInput{"UnreadablePicture", "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: битая.png\n", 14,
-                 "картинку «битая.png» не удалось прочитать"},
-        BadInput{"PictureOfAnotherKind", "3. Вопрос 3\n", "3. Вопрос 3\nКартинка: рисунок.gif\n",
-                 14, "картинка «рисунок.gif» должна быть PNG или JPEG"},
+        Pictured("NotAPicture", "битая.png",
+                 "картинка «битая.png» должна быть PNG или JPEG, а этот "
+                 "файл ни то, ни другое"),
+        Pictured("AnotherFormatWhateverItsName", "гиф.png",
+                 "картинка «гиф.png» должна быть PNG или JPEG, а это GIF"),
+        Pictured("TruncatedJpeg", "обрезана.jpg",
+                 "картинка «обрезана.jpg» обрезана: файл JPEG кончается раньше самой картинки"),
+        Pictured("TruncatedPng", "обрезана.png",
+                 "картинка «обрезана.png» обрезана: файл PNG кончается раньше самой картинки"),
+        Pictured("JpegWithGarbageBetweenSegments", "мусор.jpg",
+                 "картинка «мусор.jpg» повреждена: это не целый JPEG"),
+        Pictured("JpegTheDecoderRefuses", "без-ширины.jpg",
+                 "картинка «без-ширины.jpg» повреждена: JPEG не читается"),
+        Pictured("PngFailingItsChecksum", "повреждена.png",
+                 "картинка «повреждена.png» повреждена: PNG не читается"),
+        Pictured("PngOverThePixelLimit", "огромная.png",
+                 "картинка «огромная.png» — PNG размером 6000 × 5000 точек, а PNG читаются не "
+                 "больше 25 миллионов точек; уменьшите её или сохраните в JPEG"),
+        Pictured("FolderForAPicture", "папка.png", "картинка «папка.png» — не файл, а папка"),
+        Pictured("PictureUpTheTree", "../снаружи.png", Outside("../снаружи.png")),
+        Pictured("PictureDownAndUpTheTree", "out/../../снаружи.png",
+                 Outside("out/../../снаружи.png")),
+        Pictured("AbsolutePicturePath", AbsoluteOutside(), Outside(AbsoluteOutside())),
+        BadInput{"PictureThroughALinkOut", "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: ссылка.png\n",
+                 14, Outside("ссылка.png"), true},
+        Pictured("MissingPicture", "рисунок.png", "нет файла картинки «рисунок.png»"),
         BadInput{"TwoPictures", "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: а.png\nкартинка: б.png\n",
                  15, "у вопроса 3 уже есть картинка (строка 14); картинка может быть одна"},
         BadInput{"PictureAfterTheOptions", Question3, Question3 + "картинка: а.png\n", 18,
@@ -334,7 +588,8 @@ INSTANTIATE_TEST_SUITE_P(
         // for a half-width box, it would still fit across the page; this word does not.
         BadInput{"OptionTooWide", "- второй\n- третий\n\n4.", "- " + LongWord + "\n- третий\n\n4.",
                  16,
-                 "вариант «" + LongWord + "» не помещается в свою рамку даже шрифтом 14 пикселей"}),
+                 "вариант «" + LongWord.substr(0, 40) +
+                     "…» не помещается в свою рамку даже шрифтом 14 пикселей"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -395,4 +395,91 @@ TEST(JpegDecoder, ReadsTheFileOnlyAsFarAsTheShownRowsNeed) {
   EXPECT_LE(paddedInput.Furthest(), progressive.size() + 4096);
 }
 
+struct ScaledCase {
+  const char* Name;
+  JpegKind Kind;
+  PictureSize Natural;
+  PictureSize AtLeast;
+  int Eighths;  // the scale it must take
+  PictureSize Scaled;
+  friend void PrintTo(const ScaledCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class JpegScaled : public testing::TestWithParam<ScaledCase> {};
+
+TEST_P(JpegScaled, TakesTheSmallestScaleThatReachesTheSizeWithLibjpegsPixels) {
+  const ScaledCase& c = GetParam();
+  const Bytes jpeg = EncodeJpeg(c.Natural.Width, c.Natural.Height, c.Kind);
+  const Picture picture = DecodeJpegScaled(jpeg, c.AtLeast);
+  EXPECT_EQ(picture.Natural(), c.Scaled);
+  EXPECT_EQ(picture.Stored(), c.Scaled);
+  const FullDecode reference = ReferenceDecode(jpeg, 1 << 30, c.Eighths);
+  ASSERT_EQ(reference.Size, c.Scaled);
+  EXPECT_TRUE(std::equal(reference.Rgb.begin(), reference.Rgb.end(), picture.Rgb().begin(),
+                         picture.Rgb().end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, JpegScaled,
+    testing::Values(
+        // Height decides: 1/8 would give 375 rows.
+        ScaledCase{"Photo", JpegKind::Baseline420, {4000, 3000}, {350, 560}, 2, {1000, 750}},
+        // Exactly the wanted size at 1/8, and one pixel more wanted.
+        ScaledCase{"Exact", JpegKind::Baseline420, {2800, 4480}, {350, 560}, 1, {350, 560}},
+        ScaledCase{"OneOver", JpegKind::Baseline420, {2800, 4480}, {351, 560}, 2, {700, 1120}},
+        // Sizes that do not divide by eight are rounded up, as libjpeg does.
+        ScaledCase{"Odd", JpegKind::Baseline422, {1001, 999}, {370, 370}, 3, {376, 375}},
+        ScaledCase{"Progressive", JpegKind::Progressive, {1600, 1200}, {350, 560}, 4, {800, 600}},
+        ScaledCase{"Grayscale", JpegKind::Grayscale, {1600, 1200}, {1200, 1}, 6, {1200, 900}},
+        ScaledCase{"Restarts", JpegKind::Restarts, {1600, 1200}, {350, 560}, 4, {800, 600}},
+        // A picture smaller than wanted comes at its own size, never enlarged.
+        ScaledCase{"Small", JpegKind::Baseline444, {100, 120}, {350, 560}, 8, {100, 120}},
+        ScaledCase{"NothingWanted", JpegKind::Baseline444, {100, 120}, {0, 0}, 1, {13, 15}}),
+    [](const testing::TestParamInfo<ScaledCase>& info) { return std::string(info.param.Name); });
+
+TEST(JpegDecoder, ScaledCmykComesAsRgb) {
+  const std::uint8_t magenta[4] = {255, 0, 255, 255};
+  const Picture picture = DecodeJpegScaled(EncodeAdobeCmyk(64, 64, magenta), {16, 16});
+  ASSERT_EQ(picture.Stored(), (PictureSize{16, 16}));
+  EXPECT_NEAR(picture.Row(8)[8 * 3], 255, 3);
+  EXPECT_NEAR(picture.Row(8)[8 * 3 + 1], 0, 3);
+}
+
+int ScaledDecodeError(const Bytes& jpeg, PictureSize atLeast) {
+  try {
+    DecodeJpegScaled(jpeg, atLeast);
+    return 0;
+  } catch (const JpegError& error) {
+    return error.Code();
+  }
+}
+
+// The scaled pixels and libjpeg's coefficient buffer share one limit: an 8K 4:4:4 progressive
+// file (190 MiB of coefficients) may be scaled to 1920 x 1080 but not kept at its own size, and
+// a declared size whose scaled pixels alone pass the limit is refused before anything is held.
+TEST(JpegDecoder, ScaledPixelsCountIntoTheMemoryLimit) {
+  const Bytes rgb = PatternRgb(64, 64);
+  const Bytes uhd = WithDeclaredSize(
+      EncodeJpeg(rgb.data(), 64, 64, 64 * 3, {.FullChroma = true, .Scans = JpegScans::Progressive}),
+      7680, 4320);
+  const Picture scaled = DecodeJpegScaled(uhd, QuestionBox);
+  EXPECT_EQ(scaled.Stored(), (PictureSize{1920, 1080}));
+  EXPECT_EQ(ScaledDecodeError(uhd, {7680, 4320}), JERR_NO_BACKING_STORE);
+
+  const Bytes huge = WithDeclaredSize(EncodeJpeg(64, 64, JpegKind::Baseline420), 65500, 65500);
+  const long before = PeakMemoryKiB();
+  EXPECT_EQ(ScaledDecodeError(huge, {65500, 65500}), JERR_NO_BACKING_STORE);
+  EXPECT_LT(PeakMemoryKiB() - before, 100 * 1024);
+}
+
+TEST(JpegDecoder, ScaledDecodeThrowsTheSameErrors) {
+  Bytes jpeg = EncodeJpeg(64, 64, JpegKind::Progressive);
+  std::size_t sos = FindMarker(jpeg, 0xDA);
+  sos += 2 + FindMarker(Bytes(jpeg.begin() + sos + 2, jpeg.end()), 0xDA);
+  jpeg[sos + 6] = 0x33;  // the second scan's table names one never defined
+  EXPECT_EQ(ScaledDecodeError(jpeg, {8, 8}), JERR_NO_HUFF_TABLE);
+  EXPECT_EQ(ScaledDecodeError(Bytes{}, {8, 8}), JERR_INPUT_EMPTY);
+  EXPECT_EQ(ScaledDecodeError(Bytes{'B', 'M', 0, 0}, {8, 8}), JERR_NO_SOI);
+}
+
 }  // namespace

@@ -105,7 +105,7 @@ std::vector<unsigned char> PatternRgb(int width, int height) {
   return rgb;
 }
 
-FullDecode ReferenceDecode(const std::vector<unsigned char>& jpeg, int rows) {
+FullDecode ReferenceDecode(const std::vector<unsigned char>& jpeg, int rows, int eighths) {
   jpeg_decompress_struct cinfo{};
   jpeg_error_mgr jerr{};
   cinfo.err = jpeg_std_error(&jerr);
@@ -113,6 +113,8 @@ FullDecode ReferenceDecode(const std::vector<unsigned char>& jpeg, int rows) {
   jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_RGB;
+  cinfo.scale_num = static_cast<unsigned>(eighths);
+  cinfo.scale_denom = 8;
   jpeg_start_decompress(&cinfo);
   FullDecode full{{static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height)},
                   {}};

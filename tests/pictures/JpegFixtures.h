@@ -17,9 +17,11 @@ std::vector<unsigned char> EncodeAdobeCmyk(int width, int height, const std::uin
 std::vector<unsigned char> PatternRgb(int width, int height);
 
 // Every pixel of the picture's first `rows` rows (all by default), RGB, through
-// jpeg_read_scanlines without crop; Size is the whole picture's.
+// jpeg_read_scanlines without crop, at libjpeg's scale of `eighths` / 8; Size is the whole
+// (scaled) picture's.
 struct FullDecode {
   PictureSize Size;
   std::vector<std::uint8_t> Rgb;
 };
-FullDecode ReferenceDecode(const std::vector<unsigned char>& jpeg, int rows = 1 << 30);
+FullDecode ReferenceDecode(const std::vector<unsigned char>& jpeg, int rows = 1 << 30,
+                           int eighths = 8);
