@@ -14,39 +14,13 @@
 #include "engine/TestState.h"
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
+#include "tests/author/AuthorFiles.h"
 #include "tools/author/AuthorTool.h"
 #include "tools/question_set/QuestionSet.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path Work(const std::string& name) {
-  const fs::path path = fs::path(IQTEST_WORK_DIR) / name;
-  fs::remove_all(path);
-  fs::create_directories(path);
-  return path;
-}
-
-void Write(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every file and folder under root with its bytes, by relative path.
-std::map<std::string, std::string> Listing(const fs::path& root) {
-  std::map<std::string, std::string> listing;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    listing[fs::relative(entry.path(), root).string()] =
-        entry.is_regular_file() ? ReadAll(entry.path()) : "<folder>";
-  }
-  return listing;
-}
+using namespace author_test;
 
 std::string Jpeg(const Picture& picture) {
   const std::vector<unsigned char> bytes = EncodeQuestionPicture(picture);
@@ -114,17 +88,6 @@ std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
          PngChunk("IDAT", "") + PngChunk("IEND", "");
 }
 
-// The JPEG with an Exif block after its start that gives the camera's orientation.
-std::string WithOrientation(const std::string& jpeg, int orientation) {
-  const std::string tiff = std::string("MM\0*\0\0\0\x08\0\x01", 10) +
-                           std::string("\x01\x12\0\x03\0\0\0\x01\0", 9) + char(orientation) +
-                           std::string("\0\0\0\0\0\0", 6);
-  const std::string exif = std::string("Exif\0\0", 6) + tiff;
-  const std::size_t length = exif.size() + 2;
-  return jpeg.substr(0, 2) + "\xFF\xE1" + char(length >> 8) + char(length & 0xFF) + exif +
-         jpeg.substr(2);
-}
-
 // The JPEG with the width in its frame header set to zero.
 std::string WithoutWidth(std::string jpeg) {
   const std::size_t frame = jpeg.find("\xFF\xC0");
@@ -159,24 +122,6 @@ void WritePictures(const fs::path& folder) {
 
 int Key(int question) {
   return std::stoi(std::string(AnswerKeyTable.at(static_cast<std::size_t>(question - 1))));
-}
-
-const std::string HeavyRight = "ЖЖЖЖ";
-const std::vector<std::string> LightWrong = {"i", "l", "j"};
-
-// The right option heavy with ink and the wrong ones thin, the right one written first, second,
-// third or fourth in turn.
-std::string InkTest() {
-  std::string text;
-  for (int question = 1; question <= QuestionCount; ++question) {
-    text += std::to_string(question) + ". Вопрос " + std::to_string(question) + "\n";
-    std::vector<std::string> options;
-    for (const std::string& wrong : LightWrong) options.push_back("- " + wrong);
-    options.insert(options.begin() + question % OptionCount, "+ " + HeavyRight);
-    for (const std::string& option : options) text += option + "\n";
-    text += "\n";
-  }
-  return text;
 }
 
 int DarkPixels(const Picture& picture, const PageRect& area) {
@@ -323,17 +268,6 @@ TEST(AuthoredRoundTrip, LeavesAFileNamedImagelibAlone) {
     EXPECT_EQ(error.what(), (work / "out" / "imagelib").string() + " есть, но это не папка");
   }
   EXPECT_EQ(Listing(work), before);
-}
-
-// A valid test of 40 questions, six lines each: question N's number is on line 6N - 5, its right
-// option on the next line, then "- первый", "- второй", "- третий" and a blank line.
-std::string ValidTest() {
-  std::string text;
-  for (int question = 1; question <= QuestionCount; ++question) {
-    const std::string n = std::to_string(question);
-    text += n + ". Вопрос " + n + "\n+ верный " + n + "\n- первый\n- второй\n- третий\n\n";
-  }
-  return text;
 }
 
 const std::string Question3 = "3. Вопрос 3\n+ верный 3\n- первый\n- второй\n- третий\n";

@@ -153,14 +153,18 @@ PictureSize Swapped(PictureSize size, int orientation) {
   return orientation >= 5 ? PictureSize{size.Height, size.Width} : size;
 }
 
-// The whole-number factor that reduces `size` (as shown upright) to no less than it covers
-// fitted into box.
-int ReductionFor(PictureSize upright, PictureSize box) {
+// What a picture of this size (as shown upright) covers when fitted into box.
+PictureSize Covering(PictureSize upright, PictureSize box) {
   const double scale =
       std::min({1.0, double(box.Width) / upright.Width, double(box.Height) / upright.Height});
-  const int width = std::max(1, int(std::ceil(upright.Width * scale)));
-  const int height = std::max(1, int(std::ceil(upright.Height * scale)));
-  return std::max(1, std::min(upright.Width / width, upright.Height / height));
+  return {std::max(1, int(std::ceil(upright.Width * scale))),
+          std::max(1, int(std::ceil(upright.Height * scale)))};
+}
+
+// The whole-number factor that reduces the picture to no less than it covers fitted into box.
+int ReductionFor(PictureSize upright, PictureSize box) {
+  const PictureSize covering = Covering(upright, box);
+  return std::max(1, std::min(upright.Width / covering.Width, upright.Height / covering.Height));
 }
 
 // Each block of factor x factor pixels averaged into one.
@@ -240,22 +244,24 @@ Picture DecodeQuestionJpeg(Bytes bytes, const std::string& written, PictureSize 
     case Structure::Whole:
       break;
   }
-  Picture whole;
+  Picture scaled;
   try {
-    whole = DecodeJpeg(bytes, {INT_MAX, INT_MAX});
+    // The header gives the size the reduction needs; libjpeg's own scaling then decodes no
+    // more than a few times what is drawn.
+    const PictureSize natural = DecodeJpeg(bytes, {0, 0}).Natural();
+    if (natural.Width == 0 || natural.Height == 0) throw JpegError(JERR_EMPTY_IMAGE);
+    scaled =
+        DecodeJpegScaled(bytes, Swapped(Covering(Swapped(natural, orientation), box), orientation));
   } catch (const JpegError& error) {
     if (error.Code() == JERR_NO_BACKING_STORE) {
       throw QuestionPictureError("картинка " + Quoted(written) +
-                                 " слишком велика для JPEG такого устройства; сохраните её в "
-                                 "меньшем размере");
+                                 " слишком велика: такой JPEG не разобрать в отведённой памяти; "
+                                 "сохраните её в меньшем размере");
     }
     throw QuestionPictureError("картинка " + Quoted(written) + " повреждена: JPEG не читается");
   }
-  if (whole.Empty()) {
-    throw QuestionPictureError("картинка " + Quoted(written) + " пустая: в ней нет ни точки");
-  }
-  const int factor = ReductionFor(Swapped(whole.Stored(), orientation), box);
-  return Upright(Reduced(whole, factor), orientation);
+  const int factor = ReductionFor(Swapped(scaled.Stored(), orientation), box);
+  return Upright(Reduced(scaled, factor), orientation);
 }
 
 Picture DecodeQuestionPng(Bytes bytes, const std::string& written, PictureSize box) {
