@@ -7,7 +7,7 @@
 // What one run of iqtest-author says: the result for standard output, or the errors for standard
 // error, in Russian, UTF-8.
 struct CommandResult {
-  int Status = 0;  // 0 written, 1 refused, 2 not started the way it is started
+  int Status = 0;  // 0 written, 1 refused or failed, 2 not started the way it is started
   std::string Report;
 };
 
@@ -15,6 +15,3 @@ struct CommandResult {
 // file's own folder when FOLDER is left out) and writes the answer sheet beside it. Needs a
 // CanvasSession.
 CommandResult RunAuthorCommand(const std::vector<std::filesystem::path>& arguments);
-
-// A path as UTF-8 text, whatever the platform's narrow encoding is.
-std::string Utf8Text(const std::filesystem::path& path);

@@ -37,7 +37,9 @@ void Write(HANDLE to, const std::string& text) {
   }
 }
 
-bool Usable(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+bool Usable(HANDLE handle) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
 
 // The file the user picks, empty when the dialog was cancelled.
 std::wstring AskForFile() {
@@ -78,8 +80,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (toConsole) {
     Write(result.Status == 0 ? out : err, result.Report);
   } else {
-    MessageBoxW(nullptr, Wide(result.Report).c_str(), Title,
-                MB_OK | MB_SETFOREGROUND | (result.Status == 0 ? MB_ICONINFORMATION : MB_ICONERROR));
+    MessageBoxW(
+        nullptr, Wide(result.Report).c_str(), Title,
+        MB_OK | MB_SETFOREGROUND | (result.Status == 0 ? MB_ICONINFORMATION : MB_ICONERROR));
   }
   return result.Status;
 }

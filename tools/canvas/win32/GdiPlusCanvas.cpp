@@ -81,7 +81,9 @@ double Advance(gp::Graphics& graphics, const gp::Font& font, const std::wstring&
   return bounds.Width;
 }
 
-gp::Color G(Colour colour) { return gp::Color(255, colour.R, colour.G, colour.B); }
+gp::Color G(Colour colour) {
+  return gp::Color(255, colour.R, colour.G, colour.B);
+}
 
 gp::LineCap G(LineCap cap) {
   switch (cap) {
