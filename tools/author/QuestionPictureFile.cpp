@@ -18,6 +18,7 @@
 
 #include "pictures/Decoders.h"
 #include "pictures/PictureErrors.h"
+#include "tools/author/Utf8Text.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 using Bytes = std::span<const unsigned char>;
 
 std::string Quoted(const std::string& written) {
-  return "«" + written + "»";
+  return "«" + Excerpt(written) + "»";
 }
 
 bool StartsWith(Bytes bytes, std::size_t at, std::string_view signature) {
