@@ -74,6 +74,7 @@ void WritePictures(const fs::path& folder) {
   Write(folder / "мусор.jpg", jpeg.substr(0, 20) + "ab" + jpeg.substr(20));
   Write(folder / "без-ширины.jpg", WithoutWidth(jpeg));
   Write(folder / "повреждена.png", WithDamagedData(png));
+  Write(folder / "арифметика.jpg", JpegWith(Filled(60, 40, {0, 100, 0}), {.Arithmetic = true}));
   Write(folder / "огромная.png", PngHeaderOnly(6000, 5000));
   fs::create_directories(folder / "папка.png");
 }
@@ -451,6 +452,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "картинка «мусор.jpg» повреждена: это не целый JPEG"),
         Pictured("JpegTheDecoderRefuses", "без-ширины.jpg",
                  "картинка «без-ширины.jpg» повреждена: JPEG не читается"),
+        Pictured("ArithmeticCodedJpeg", "арифметика.jpg",
+                 "картинка «арифметика.jpg» сжата арифметическим кодированием, а такие JPEG здесь "
+                 "не читаются; сохраните её заново обычным JPEG"),
         Pictured("PngFailingItsChecksum", "повреждена.png",
                  "картинка «повреждена.png» повреждена: PNG не читается"),
         Pictured("PngOverThePixelLimit", "огромная.png",

@@ -57,6 +57,13 @@ std::string Jpeg(const Picture& picture) {
   return {bytes.begin(), bytes.end()};
 }
 
+std::string JpegWith(const Picture& picture, const JpegOptions& options) {
+  const std::vector<unsigned char> bytes =
+      EncodeJpeg(picture.Row(0), picture.Stored().Width, picture.Stored().Height,
+                 static_cast<std::size_t>(picture.Stored().Width) * 3, options);
+  return {bytes.begin(), bytes.end()};
+}
+
 std::string Png(const Picture& picture) {
   return PngOf(picture.Row(0), picture.Stored().Width, picture.Stored().Height, PNG_FORMAT_RGB, 3);
 }

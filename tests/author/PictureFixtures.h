@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pictures/Picture.h"
+#include "tools/jpeg-writer/JpegWriter.h"
 
 namespace author_test {
 
@@ -17,6 +18,8 @@ Picture Halves(int width, int height);
 
 // The files as the tool reads them: JPEG as the question pictures are written, PNG by libpng.
 std::string Jpeg(const Picture& picture);
+// JPEG as other encoders write it.
+std::string JpegWith(const Picture& picture, const JpegOptions& options);
 std::string Png(const Picture& picture);
 // Every pixel transparent.
 std::string TransparentPng(int width, int height);

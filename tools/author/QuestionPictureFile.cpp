@@ -26,8 +26,9 @@ namespace fs = std::filesystem;
 
 using Bytes = std::span<const unsigned char>;
 
+// A file's name is quoted whole unless it is far longer than any real one.
 std::string Quoted(const std::string& written) {
-  return "«" + Excerpt(written) + "»";
+  return "«" + Excerpt(written, 200) + "»";
 }
 
 bool StartsWith(Bytes bytes, std::size_t at, std::string_view signature) {
@@ -234,6 +235,28 @@ Picture Upright(const Picture& source, int orientation) {
   return target;
 }
 
+// The decoder's limits in the words of whoever took the photo.
+std::string JpegRefusal(int code, const std::string& written) {
+  const std::string picture = "картинка " + Quoted(written);
+  switch (code) {
+    case JERR_NO_BACKING_STORE:
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_WIDTH_OVERFLOW:
+      return picture +
+             " слишком велика для JPEG, которые здесь читаются; сохраните её в меньшем "
+             "размере";
+    case JERR_ARITH_NOTIMPL:
+      return picture +
+             " сжата арифметическим кодированием, а такие JPEG здесь не читаются; "
+             "сохраните её заново обычным JPEG";
+    case JERR_BAD_PROGRESSION:
+      return picture +
+             " не читается: JPEG повреждён или разбирать его слишком долго; сохраните "
+             "её заново";
+  }
+  return picture + " повреждена: JPEG не читается";
+}
+
 Picture DecodeQuestionJpeg(Bytes bytes, const std::string& written, PictureSize box) {
   int orientation = 1;
   switch (JpegStructure(bytes, orientation)) {
@@ -254,12 +277,7 @@ Picture DecodeQuestionJpeg(Bytes bytes, const std::string& written, PictureSize 
     scaled =
         DecodeJpegScaled(bytes, Swapped(Covering(Swapped(natural, orientation), box), orientation));
   } catch (const JpegError& error) {
-    if (error.Code() == JERR_NO_BACKING_STORE) {
-      throw QuestionPictureError("картинка " + Quoted(written) +
-                                 " слишком велика: такой JPEG не разобрать в отведённой памяти; "
-                                 "сохраните её в меньшем размере");
-    }
-    throw QuestionPictureError("картинка " + Quoted(written) + " повреждена: JPEG не читается");
+    throw QuestionPictureError(JpegRefusal(error.Code(), written));
   }
   const int factor = ReductionFor(Swapped(scaled.Stored(), orientation), box);
   return Upright(Reduced(scaled, factor), orientation);
