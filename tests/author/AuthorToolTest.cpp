@@ -54,6 +54,16 @@ std::string WithoutWidth(std::string jpeg) {
   return jpeg;
 }
 
+// The JPEG with the start of its scan's data overwritten by ones, which no Huffman code is.
+std::string WithDamagedScan(std::string jpeg) {
+  const std::size_t scan = jpeg.find("\xFF\xDA");
+  if (scan == std::string::npos) throw std::logic_error("no scan");
+  const std::size_t data =
+      scan + 2 + (std::size_t(std::uint8_t(jpeg[scan + 2])) << 8 | std::uint8_t(jpeg[scan + 3]));
+  for (std::size_t i = data; i < data + 8; i += 2) jpeg[i] = '\xFF', jpeg[i + 1] = '\0';
+  return jpeg;
+}
+
 // The PNG with one byte of its image data changed, which its checksum catches.
 std::string WithDamagedData(std::string png) {
   const std::size_t data = png.find("IDAT");
@@ -74,6 +84,7 @@ void WritePictures(const fs::path& folder) {
   Write(folder / "мусор.jpg", jpeg.substr(0, 20) + "ab" + jpeg.substr(20));
   Write(folder / "без-ширины.jpg", WithoutWidth(jpeg));
   Write(folder / "повреждена.png", WithDamagedData(png));
+  Write(folder / "испорчена.jpg", WithDamagedScan(jpeg));
   Write(folder / "арифметика.jpg", JpegWith(Filled(60, 40, {0, 100, 0}), {.Arithmetic = true}));
   Write(folder / "огромная.png", PngHeaderOnly(6000, 5000));
   fs::create_directories(folder / "папка.png");
@@ -452,6 +463,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "картинка «мусор.jpg» повреждена: это не целый JPEG"),
         Pictured("JpegTheDecoderRefuses", "без-ширины.jpg",
                  "картинка «без-ширины.jpg» повреждена: JPEG не читается"),
+        Pictured("JpegWithDamagedScanData", "испорчена.jpg",
+                 "картинка «испорчена.jpg» повреждена: часть сжатых данных JPEG испорчена"),
         Pictured("ArithmeticCodedJpeg", "арифметика.jpg",
                  "картинка «арифметика.jpg» сжата арифметическим кодированием, а такие JPEG здесь "
                  "не читаются; сохраните её заново обычным JPEG"),

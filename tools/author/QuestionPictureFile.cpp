@@ -249,6 +249,11 @@ std::string JpegRefusal(int code, const std::string& written) {
       return picture +
              " сжата арифметическим кодированием, а такие JPEG здесь не читаются; "
              "сохраните её заново обычным JPEG";
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC:
+      return picture + " повреждена: часть сжатых данных JPEG испорчена";
     case JERR_BAD_PROGRESSION:
       return picture +
              " не читается: JPEG повреждён или разбирать его слишком долго; сохраните "
@@ -275,7 +280,8 @@ Picture DecodeQuestionJpeg(Bytes bytes, const std::string& written, PictureSize 
     const PictureSize natural = DecodeJpeg(bytes, {0, 0}).Natural();
     if (natural.Width == 0 || natural.Height == 0) throw JpegError(JERR_EMPTY_IMAGE);
     scaled =
-        DecodeJpegScaled(bytes, Swapped(Covering(Swapped(natural, orientation), box), orientation));
+        DecodeJpegScaled(bytes, Swapped(Covering(Swapped(natural, orientation), box), orientation),
+                         {.RefuseDamagedData = true});
   } catch (const JpegError& error) {
     throw QuestionPictureError(JpegRefusal(error.Code(), written));
   }
