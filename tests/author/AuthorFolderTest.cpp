@@ -131,6 +131,28 @@ TEST(AuthoredOutput, FollowsNoLinkPlantedAtItsNames) {
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(out / "imagelib.new")));
 }
 
+// The file's name goes into the answer sheet and the messages; a terminal's escape in it must
+// reach neither.
+TEST(AuthoredOutput, ShowsControlCharactersOfTheFileNameAsReplacements) {
+  const fs::path work = Work("escape-name");
+  const fs::path file = work / "тест\x1B]0;взлом\x07.txt";
+  Write(file, ValidTest());
+  if (!fs::exists(file)) GTEST_SKIP() << "no such file names here";
+  WriteTestFromFile(file, work / "out");
+  const std::string sheet = Sheet(work / "out");
+  EXPECT_EQ(sheet.find('\x1B'), std::string::npos);
+  EXPECT_EQ(sheet.find('\x07'), std::string::npos);
+  EXPECT_NE(sheet.find("тест\uFFFD]0;взлом\uFFFD.txt"), std::string::npos) << sheet;
+
+  Write(file, "");
+  try {
+    WriteTestFromFile(file, work / "out");
+    ADD_FAILURE() << "an empty file was accepted";
+  } catch (const AuthoringError& error) {
+    EXPECT_EQ(std::string(error.what()).find('\x1B'), std::string::npos) << error.what();
+  }
+}
+
 std::string Quoted(const fs::path& path) {
   return "\"" + path.string() + "\"";
 }
