@@ -183,8 +183,7 @@ class GdiPlusCanvas final : public Canvas {
   }
   void DrawLine(PagePointF from, PagePointF to) override {
     if (!pen_) return;
-    gp::Pen pen = Stroke();
-    graphics_.DrawLine(&pen, P(from), P(to));
+    graphics_.DrawLine(Stroke().get(), P(from), P(to));
   }
   void DrawRect(const PageRect& box) override { DrawRect(PageRectF(box)); }
   void DrawRect(const PageRectF& box) override {
@@ -254,10 +253,10 @@ class GdiPlusCanvas final : public Canvas {
     return gp::RectF(static_cast<gp::REAL>(r.X), static_cast<gp::REAL>(r.Y),
                      static_cast<gp::REAL>(r.Width), static_cast<gp::REAL>(r.Height));
   }
-  gp::Pen Stroke() const {
-    gp::Pen pen(G(pen_->Ink), static_cast<gp::REAL>(pen_->Width));
-    pen.SetLineCap(G(pen_->Cap), G(pen_->Cap), gp::DashCapFlat);
-    pen.SetLineJoin(pen_->Join == LineJoin::Miter ? gp::LineJoinMiter : gp::LineJoinBevel);
+  std::unique_ptr<gp::Pen> Stroke() const {
+    auto pen = std::make_unique<gp::Pen>(G(pen_->Ink), static_cast<gp::REAL>(pen_->Width));
+    pen->SetLineCap(G(pen_->Cap), G(pen_->Cap), gp::DashCapFlat);
+    pen->SetLineJoin(pen_->Join == LineJoin::Miter ? gp::LineJoinMiter : gp::LineJoinBevel);
     return pen;
   }
   void Paint(const gp::GraphicsPath& path) {
@@ -265,10 +264,7 @@ class GdiPlusCanvas final : public Canvas {
       gp::SolidBrush brush(G(*brush_));
       graphics_.FillPath(&brush, &path);
     }
-    if (pen_) {
-      gp::Pen pen = Stroke();
-      graphics_.DrawPath(&pen, &path);
-    }
+    if (pen_) graphics_.DrawPath(Stroke().get(), &path);
   }
 
   mutable gp::Bitmap bitmap_;
