@@ -20,7 +20,8 @@ using namespace author_test;
 std::set<std::string> Names(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
+    const std::u8string name = entry.path().filename().u8string();
+    names.insert(std::string(name.begin(), name.end()));
   }
   return names;
 }
@@ -54,7 +55,7 @@ TEST_P(FolderTraps, AreRefusedAndTheFolderStaysAsItWas) {
   const Trap& trap = GetParam();
   const fs::path work = Work(std::string("trap-") + trap.Name);
   Write(work / "test.txt", ValidTest());
-  Write(work / "чужой.txt", "someone else's file");
+  Write(work / Utf8Path("чужой.txt"), "someone else's file");
   fs::create_directories(work / "out" / "imagelib");
   Write(work / "out" / "imagelib" / "qwe1.jpg", "old picture");
   trap.Set(work / "out");
@@ -91,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
              }},
         // The lock would be opened through the link and could be anybody's file.
         Trap{"LinkAtTheLock",
-             [](const fs::path& out) { Linked("../чужой.txt", out / FolderLock::FileName); },
+             [](const fs::path& out) {
+               Linked(fs::path("..") / Utf8Path("чужой.txt"), out / FolderLock::FileName);
+             },
              [](const fs::path& out) {
                return "не удаётся записать " + ShownPath(out / FolderLock::FileName) +
                       ": на этом месте ссылка, а ссылки здесь не открываются";
@@ -135,7 +138,7 @@ TEST(AuthoredOutput, FollowsNoLinkPlantedAtItsNames) {
 // reach neither.
 TEST(AuthoredOutput, ShowsControlCharactersOfTheFileNameAsReplacements) {
   const fs::path work = Work("escape-name");
-  const fs::path file = work / "тест\x1B]0;взлом\x07.txt";
+  const fs::path file = work / Utf8Path("тест\x1B]0;взлом\x07.txt");
   Write(file, ValidTest());
   if (!fs::exists(file)) GTEST_SKIP() << "no such file names here";
   WriteTestFromFile(file, work / "out");

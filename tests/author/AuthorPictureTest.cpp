@@ -102,7 +102,7 @@ TEST(QuestionPictures, PictureNamedAsAnotherFormatIsDrawnFromItsContent) {
   const std::string first = "1. Вопрос 1\n";
   text.replace(text.find(first), first.size(), first + "картинка: рисунок.gif\n");
   Write(work / "test.txt", text);
-  Write(work / "рисунок.gif", Png(Halves(80, 40)));
+  Write(work / Utf8Path("рисунок.gif"), Png(Halves(80, 40)));
   const PreparedTest test = PrepareTest(work / "test.txt");
   const Picture& picture = test.Questions.front().Page.Picture;
   ASSERT_FALSE(picture.Empty());

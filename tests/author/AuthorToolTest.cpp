@@ -76,18 +76,19 @@ std::string WithDamagedData(std::string png) {
 void WritePictures(const fs::path& folder) {
   const std::string jpeg = Jpeg(Filled(60, 40, {0, 100, 0}));
   const std::string png = Png(Filled(60, 40, {0, 0, 140}));
-  Write(folder / "битая.png", "not a picture at all");
-  Write(folder / "гиф.png", std::string("GIF89a\x01\0\x01\0\0\0\0;", 13));
-  Write(folder / "обрезана.jpg", jpeg.substr(0, jpeg.size() / 2));
-  Write(folder / "обрезана.png", png.substr(0, png.size() - 20));
+  Write(folder / Utf8Path("битая.png"), "not a picture at all");
+  Write(folder / Utf8Path("гиф.png"), std::string("GIF89a\x01\0\x01\0\0\0\0;", 13));
+  Write(folder / Utf8Path("обрезана.jpg"), jpeg.substr(0, jpeg.size() / 2));
+  Write(folder / Utf8Path("обрезана.png"), png.substr(0, png.size() - 20));
   // After the 18 bytes of the JFIF segment, where the next marker should be.
-  Write(folder / "мусор.jpg", jpeg.substr(0, 20) + "ab" + jpeg.substr(20));
-  Write(folder / "без-ширины.jpg", WithoutWidth(jpeg));
-  Write(folder / "повреждена.png", WithDamagedData(png));
-  Write(folder / "испорчена.jpg", WithDamagedScan(jpeg));
-  Write(folder / "арифметика.jpg", JpegWith(Filled(60, 40, {0, 100, 0}), {.Arithmetic = true}));
-  Write(folder / "огромная.png", PngHeaderOnly(6000, 5000));
-  fs::create_directories(folder / "папка.png");
+  Write(folder / Utf8Path("мусор.jpg"), jpeg.substr(0, 20) + "ab" + jpeg.substr(20));
+  Write(folder / Utf8Path("без-ширины.jpg"), WithoutWidth(jpeg));
+  Write(folder / Utf8Path("повреждена.png"), WithDamagedData(png));
+  Write(folder / Utf8Path("испорчена.jpg"), WithDamagedScan(jpeg));
+  Write(folder / Utf8Path("арифметика.jpg"),
+        JpegWith(Filled(60, 40, {0, 100, 0}), {.Arithmetic = true}));
+  Write(folder / Utf8Path("огромная.png"), PngHeaderOnly(6000, 5000));
+  fs::create_directories(folder / Utf8Path("папка.png"));
 }
 
 int Key(int question) {
@@ -130,7 +131,7 @@ TEST(AuthoredRoundTrip, EachRightAnswerIsDrawnWhereTheKeyExpectsIt) {
   WriteTest(test, work / "out");
   ASSERT_EQ(test.Questions.size(), static_cast<std::size_t>(QuestionCount));
 
-  const std::vector<SheetLine> sheet = ReadSheet(ReadAll(work / "out" / AnswerSheetName));
+  const std::vector<SheetLine> sheet = ReadSheet(ReadAll(work / "out" / Utf8Path(AnswerSheetName)));
   ASSERT_EQ(sheet.size(), static_cast<std::size_t>(QuestionCount));
   for (int question = 1; question <= QuestionCount; ++question) {
     SCOPED_TRACE(question);
@@ -284,10 +285,11 @@ TEST_P(BadInputs, AreRefusedWithFileAndLineAndNothingIsWritten) {
   if (!bad.From.empty()) Write(file, Replaced(ValidTest(), bad.From, bad.To));
   if (bad.Folder) fs::create_directories(file);
   WritePictures(work);
-  Write(fs::path(IQTEST_WORK_DIR) / "снаружи.png", Png(Filled(10, 10, {255, 0, 0})));
+  Write(fs::path(IQTEST_WORK_DIR) / Utf8Path("снаружи.png"), Png(Filled(10, 10, {255, 0, 0})));
   if (bad.Link) {
     std::error_code error;
-    fs::create_symlink(fs::path("..") / "снаружи.png", work / "ссылка.png", error);
+    fs::create_symlink(fs::path("..") / Utf8Path("снаружи.png"), work / Utf8Path("ссылка.png"),
+                       error);
     if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
   }
   fs::create_directories(work / "out" / "imagelib");
@@ -322,7 +324,7 @@ std::string Outside(const std::string& file) {
 }
 
 std::string AbsoluteOutside() {
-  const std::u8string path = (fs::path(IQTEST_WORK_DIR) / "снаружи.png").u8string();
+  const std::u8string path = (fs::path(IQTEST_WORK_DIR) / Utf8Path("снаружи.png")).u8string();
   return {path.begin(), path.end()};
 }
 

@@ -152,9 +152,9 @@ void DrawScaled(gp::Graphics& graphics, const gp::Rect& area, const Picture& pic
 class GdiPlusCanvas final : public Canvas {
  public:
   GdiPlusCanvas(PictureSize size, Colour paper)
-      : bitmap_(size.Width, size.Height, PixelFormat24bppRGB), graphics_(&bitmap_) {
+      : bitmap_(size.Width, size.Height, PixelFormat32bppARGB), graphics_(&bitmap_) {
     graphics_.Clear(G(paper));
-    graphics_.SetTextRenderingHint(gp::TextRenderingHintAntiAliasGridFit);
+    graphics_.SetTextRenderingHint(gp::TextRenderingHintAntiAlias);
     SetAntialiasing(true);
   }
 
@@ -181,10 +181,28 @@ class GdiPlusCanvas final : public Canvas {
   void DrawLine(PagePoint from, PagePoint to) override {
     DrawLine(PagePointF{double(from.X), double(from.Y)}, PagePointF{double(to.X), double(to.Y)});
   }
+  // A line is filled as the band its pen covers, a square cap as a flat one half the pen's width
+  // further on, a round one as a disc at each end: so it looks the same on every GDI+.
   void DrawLine(PagePointF from, PagePointF to) override {
     if (!pen_) return;
-    gp::Pen pen = Stroke();
-    graphics_.DrawLine(&pen, P(from), P(to));
+    const double half = pen_->Width / 2;
+    const double dx = to.X - from.X, dy = to.Y - from.Y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0) return;
+    const double ux = dx / length * half, uy = dy / length * half;
+    if (pen_->Cap == LineCap::Square) {
+      from = {from.X - ux, from.Y - uy};
+      to = {to.X + ux, to.Y + uy};
+    }
+    const gp::PointF band[] = {P({from.X - uy, from.Y + ux}), P({to.X - uy, to.Y + ux}),
+                               P({to.X + uy, to.Y - ux}), P({from.X + uy, from.Y - ux})};
+    gp::SolidBrush ink(G(pen_->Ink));
+    graphics_.FillPolygon(&ink, band, 4);
+    if (pen_->Cap == LineCap::Round) {
+      for (const PagePointF& end : {from, to}) {
+        graphics_.FillEllipse(&ink, R({end.X - half, end.Y - half, 2 * half, 2 * half}));
+      }
+    }
   }
   void DrawRect(const PageRect& box) override { DrawRect(PageRectF(box)); }
   void DrawRect(const PageRectF& box) override {
@@ -192,17 +210,42 @@ class GdiPlusCanvas final : public Canvas {
     path.AddRectangle(R(box));
     Paint(path);
   }
+  // The corners as short straight steps, and the frame filled as the ring between two such
+  // outlines, which every GDI+ draws alike.
   void DrawRoundedRect(const PageRectF& box, double radius) override {
-    const auto x = static_cast<gp::REAL>(box.X), y = static_cast<gp::REAL>(box.Y);
-    const auto w = static_cast<gp::REAL>(box.Width), h = static_cast<gp::REAL>(box.Height);
-    const auto d = static_cast<gp::REAL>(2 * radius);
-    gp::GraphicsPath path;
-    path.AddArc(x, y, d, d, 180, 90);
-    path.AddArc(x + w - d, y, d, d, 270, 90);
-    path.AddArc(x + w - d, y + h - d, d, d, 0, 90);
-    path.AddArc(x, y + h - d, d, d, 90, 90);
-    path.CloseFigure();
-    Paint(path);
+    const auto outline = [&](double grow) {
+      constexpr int steps = 12;
+      constexpr double quarter = 1.5707963267948966;
+      const double r = std::max(0.0, radius + grow);
+      const double left = box.X - grow, top = box.Y - grow;
+      const double right = box.X + box.Width + grow, bottom = box.Y + box.Height + grow;
+      const double corners[4][3] = {{right - r, top + r, -quarter},
+                                    {right - r, bottom - r, 0},
+                                    {left + r, bottom - r, quarter},
+                                    {left + r, top + r, 2 * quarter}};
+      std::vector<gp::PointF> points;
+      for (const auto& [cx, cy, start] : corners) {
+        for (int step = 0; step <= steps; ++step) {
+          const double angle = start + quarter * step / steps;
+          points.push_back(P({cx + r * std::cos(angle), cy + r * std::sin(angle)}));
+        }
+      }
+      return points;
+    };
+    const double half = pen_ ? pen_->Width / 2 : 0;
+    if (brush_) {
+      const std::vector<gp::PointF> inside = outline(0);
+      gp::SolidBrush paint(G(*brush_));
+      graphics_.FillPolygon(&paint, inside.data(), static_cast<INT>(inside.size()));
+    }
+    if (pen_) {
+      const std::vector<gp::PointF> outer = outline(half), inner = outline(-half);
+      gp::GraphicsPath ring(gp::FillModeAlternate);
+      ring.AddPolygon(outer.data(), static_cast<INT>(outer.size()));
+      ring.AddPolygon(inner.data(), static_cast<INT>(inner.size()));
+      gp::SolidBrush ink(G(pen_->Ink));
+      graphics_.FillPath(&ink, &ring);
+    }
   }
   void DrawEllipse(const PageRectF& bounds) override {
     gp::GraphicsPath path;
@@ -254,10 +297,10 @@ class GdiPlusCanvas final : public Canvas {
     return gp::RectF(static_cast<gp::REAL>(r.X), static_cast<gp::REAL>(r.Y),
                      static_cast<gp::REAL>(r.Width), static_cast<gp::REAL>(r.Height));
   }
-  gp::Pen Stroke() const {
-    gp::Pen pen(G(pen_->Ink), static_cast<gp::REAL>(pen_->Width));
-    pen.SetLineCap(G(pen_->Cap), G(pen_->Cap), gp::DashCapFlat);
-    pen.SetLineJoin(pen_->Join == LineJoin::Miter ? gp::LineJoinMiter : gp::LineJoinBevel);
+  std::unique_ptr<gp::Pen> Stroke() const {
+    auto pen = std::make_unique<gp::Pen>(G(pen_->Ink), static_cast<gp::REAL>(pen_->Width));
+    pen->SetLineCap(G(pen_->Cap), G(pen_->Cap), gp::DashCapFlat);
+    pen->SetLineJoin(pen_->Join == LineJoin::Miter ? gp::LineJoinMiter : gp::LineJoinBevel);
     return pen;
   }
   void Paint(const gp::GraphicsPath& path) {
@@ -265,10 +308,7 @@ class GdiPlusCanvas final : public Canvas {
       gp::SolidBrush brush(G(*brush_));
       graphics_.FillPath(&brush, &path);
     }
-    if (pen_) {
-      gp::Pen pen = Stroke();
-      graphics_.DrawPath(&pen, &path);
-    }
+    if (pen_) graphics_.DrawPath(Stroke().get(), &path);
   }
 
   mutable gp::Bitmap bitmap_;
@@ -322,7 +362,7 @@ CanvasSession::CanvasSession() : state_(std::make_unique<State>()) {
   }
   session.scratch = std::make_unique<gp::Bitmap>(1, 1, PixelFormat24bppRGB);
   session.measuring = std::make_unique<gp::Graphics>(session.scratch.get());
-  session.measuring->SetTextRenderingHint(gp::TextRenderingHintAntiAliasGridFit);
+  session.measuring->SetTextRenderingHint(gp::TextRenderingHintAntiAlias);
   session.format.reset(gp::StringFormat::GenericTypographic()->Clone());
   session.format->SetFormatFlags(session.format->GetFormatFlags() | gp::StringFormatFlagsNoWrap |
                                  gp::StringFormatFlagsNoClip);
