@@ -195,8 +195,9 @@ WriteResult WriteTest(const PreparedTest& test, const fs::path& folder) {
 
   std::error_code error;
   const bool madeFolder = fs::create_directories(folder, error);
-  if (error)
+  if (error) {
     throw AuthoringError("не удаётся создать папку " + ShownPath(folder) + ": " + Reason(error));
+  }
   WriteResult result;
   fs::path staging, sheetStaging, trash;
   try {
@@ -224,11 +225,11 @@ WriteResult WriteTest(const PreparedTest& test, const fs::path& folder) {
     if (result.Replaced) swap.Rename(target, backup);
     swap.Rename(staging, target);
     swap.Rename(sheetStaging, sheet);
-  } catch (const PartlyWrittenError&) {
-    throw;
   } catch (const std::exception& failure) {
+    // Both are this run's own, under names nobody else has; whatever is left of them goes.
     if (!staging.empty()) Remove(staging);
     if (!sheetStaging.empty()) Remove(sheetStaging);
+    if (dynamic_cast<const PartlyWrittenError*>(&failure)) throw;
     if (madeFolder) fs::remove(folder, error);
     if (const auto* own = dynamic_cast<const AuthoringError*>(&failure)) throw *own;
     if (const auto* system = dynamic_cast<const FolderError*>(&failure)) {
