@@ -91,7 +91,7 @@ extern "C" void JpegMessage(j_common_ptr cinfo, int level) {
   if (level >= 0 || !error->refuseDamagedData) return;
   const int code = error->pub.msg_code;
   if (code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE || code == JWRN_JPEG_EOF ||
-      code == JWRN_MUST_RESYNC) {
+      code == JWRN_MUST_RESYNC || code == JWRN_BOGUS_PROGRESSION) {
     JpegFail(cinfo);
   }
 }

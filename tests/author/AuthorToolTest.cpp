@@ -466,8 +466,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "картинка «мусор.jpg» повреждена: это не целый JPEG"),
         Pictured("JpegTheDecoderRefuses", "без-ширины.jpg",
                  "картинка «без-ширины.jpg» повреждена: JPEG не читается"),
-        Pictured("JpegWithDamagedScanData", "испорчена.jpg",
-                 "картинка «испорчена.jpg» повреждена: часть сжатых данных JPEG испорчена"),
+        Pictured(
+            "JpegWithDamagedScanData", "испорчена.jpg",
+            "картинка «испорчена.jpg» повреждена: часть сжатых данных JPEG испорчена или потеряна"),
         Pictured("ArithmeticCodedJpeg", "арифметика.jpg",
                  "картинка «арифметика.jpg» сжата арифметическим кодированием, а такие JPEG здесь "
                  "не читаются; сохраните её заново обычным JPEG"),

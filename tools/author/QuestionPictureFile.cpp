@@ -253,7 +253,8 @@ std::string JpegRefusal(int code, const std::string& written) {
     case JWRN_HUFF_BAD_CODE:
     case JWRN_JPEG_EOF:
     case JWRN_MUST_RESYNC:
-      return picture + " повреждена: часть сжатых данных JPEG испорчена";
+    case JWRN_BOGUS_PROGRESSION:
+      return picture + " повреждена: часть сжатых данных JPEG испорчена или потеряна";
     case JERR_BAD_PROGRESSION:
       return picture +
              " не читается: JPEG повреждён или разбирать его слишком долго; сохраните "
