@@ -194,7 +194,14 @@ WriteResult WriteTest(const PreparedTest& test, const fs::path& folder) {
   const fs::path sheet = folder / Utf8Path(AnswerSheetName);
 
   std::error_code error;
-  const bool madeFolder = fs::create_directories(folder, error);
+  // The folders this run makes, from the innermost; on failure each goes again if still empty.
+  std::vector<fs::path> made;
+  for (fs::path missing = folder; !missing.empty() && !fs::exists(missing, error);
+       missing = missing.parent_path()) {
+    made.push_back(missing);
+    if (missing == missing.parent_path()) break;
+  }
+  fs::create_directories(folder, error);
   if (error) {
     throw AuthoringError("не удаётся создать папку " + ShownPath(folder) + ": " + Reason(error));
   }
@@ -230,7 +237,9 @@ WriteResult WriteTest(const PreparedTest& test, const fs::path& folder) {
     if (!staging.empty()) Remove(staging);
     if (!sheetStaging.empty()) Remove(sheetStaging);
     if (dynamic_cast<const PartlyWrittenError*>(&failure)) throw;
-    if (madeFolder) fs::remove(folder, error);
+    for (const fs::path& path : made) {
+      if (!fs::remove(path, error)) break;
+    }
     if (const auto* own = dynamic_cast<const AuthoringError*>(&failure)) throw *own;
     if (const auto* system = dynamic_cast<const FolderError*>(&failure)) {
       if (system->Code() == std::errc::device_or_resource_busy) {
