@@ -296,6 +296,71 @@ void CostlyBareLibjpeg(benchmark::State& state, std::size_t index) {
   Measure(state, Costly(index), QuietBareLibjpeg);
 }
 
+// What libjpeg spends on each block of one kind of scan, or on each byte of one kind: a file of
+// that kind timed against the same file without it, both decoded by bare libjpeg. These are the
+// measures the work budget's prices come from.
+struct CostMeasure {
+  const char* Name;
+  std::function<Bytes(int amount)> Make;
+  int Amount;                // of scans or of bytes
+  unsigned long long Units;  // blocks or bytes that Amount stands for
+};
+
+constexpr int CostSide = 2048;
+constexpr unsigned long long CostBlocks = (CostSide / 8) * (CostSide / 8);
+
+CostMeasure ScanMeasure(const char* name, ScanKind kind, bool withData) {
+  return {name, [=](int n) { return costly::RepeatedScans(CostSide, kind, withData, n); }, 8,
+          8 * CostBlocks};
+}
+
+const CostMeasure CostMeasures[] = {
+    ScanMeasure("DcFirst/Empty", ScanKind::DcFirst, false),
+    ScanMeasure("DcFirst/Data", ScanKind::DcFirst, true),
+    ScanMeasure("DcRefinement/Empty", ScanKind::DcRefinement, false),
+    ScanMeasure("DcRefinement/Data", ScanKind::DcRefinement, true),
+    ScanMeasure("AcFirst/Empty", ScanKind::AcFirst, false),
+    ScanMeasure("AcFirst/EveryCoefficient", ScanKind::AcFirst, true),
+    ScanMeasure("AcRefinement/Empty", ScanKind::AcRefinement, false),
+    ScanMeasure("AcRefinement/CorrectionBits", ScanKind::AcRefinement, true),
+    {"AcFirst/EndOfBandRun",
+     [](int n) { return costly::EndOfBandRunScans(CostSide, ScanKind::AcFirst, n); }, 8,
+     8 * CostBlocks},
+    {"AcRefinement/EndOfBandRun",
+     [](int n) { return costly::EndOfBandRunScans(CostSide, ScanKind::AcRefinement, n); }, 8,
+     8 * CostBlocks},
+    {"AcFirst/RestartEveryBlock",
+     [](int n) { return costly::RestartEveryBlock(CostSide, ScanKind::AcFirst, n); }, 8,
+     8 * CostBlocks},
+    {"AcRefinement/RestartEveryBlock",
+     [](int n) { return costly::RestartEveryBlock(CostSide, ScanKind::AcRefinement, n); }, 8,
+     8 * CostBlocks},
+    {"Byte/RestartMarkers",
+     [](int n) { return costly::RestartMarkers(CostSide, static_cast<std::size_t>(n)); }, 8 << 20,
+     16 << 20},
+    {"Byte/Fill", [](int n) { return costly::FillBytes(CostSide, static_cast<std::size_t>(n)); },
+     16 << 20, 16 << 20},
+    {"Byte/Comments", [](int n) { return costly::HeaderMarkers(static_cast<std::size_t>(n)); },
+     4 << 20, 16 << 20},
+};
+
+void MeasureCost(benchmark::State& state, std::size_t index) {
+  const CostMeasure& measure = CostMeasures[index];
+  const Bytes without = measure.Make(0);
+  const Bytes with = measure.Make(measure.Amount);
+  double extra = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    QuietBareLibjpeg(without);
+    const auto middle = std::chrono::steady_clock::now();
+    QuietBareLibjpeg(with);
+    const auto end = std::chrono::steady_clock::now();
+    extra += std::chrono::duration<double, std::nano>((end - middle) - (middle - start)).count();
+  }
+  state.counters["ns_per_unit"] =
+      extra / static_cast<double>(state.iterations()) / static_cast<double>(measure.Units);
+}
+
 void Uhd8kStandardScansOurLoader(benchmark::State& state) {
   Measure(state, Uhd8kProgressive(JpegScans::Progressive), OurLoader);
 }
@@ -356,7 +421,21 @@ BENCHMARK(GibFileWithAPictureAtItsStart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Each costly file into a folder, named after its kind, for trying them in the program itself.
+int WriteCostlyFiles(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  for (std::size_t i = 0; i < std::size(CostlyFiles); ++i) {
+    const Bytes& file = Costly(i);
+    std::ofstream out(folder / (std::string(CostlyFiles[i].Name) + ".jpg"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
+    if (!out) return 1;
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--write-costly-files") return WriteCostlyFiles(argv[2]);
 #ifdef IQTEST_BENCH_QT
   // Qt finds its JPEG plugin through the application object.
   QCoreApplication application(argc, argv);
@@ -365,6 +444,11 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   QuestionJpeg();
   LargePhoto();
+  for (std::size_t i = 0; i < std::size(CostMeasures); ++i) {
+    benchmark::RegisterBenchmark((std::string("ScanCost/") + CostMeasures[i].Name).c_str(),
+                                 MeasureCost, i)
+        ->Unit(benchmark::kMillisecond);
+  }
   for (std::size_t i = 0; i < std::size(CostlyFiles); ++i) {
     const std::string name = std::string("Costly/") + CostlyFiles[i].Name;
     benchmark::RegisterBenchmark((name + "/OurLoader").c_str(), CostlyOurLoader, i)

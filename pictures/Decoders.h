@@ -13,19 +13,24 @@
 // before any scan is read. The limit holds a 7680 x 4320 picture at 4:4:4 (190 MiB).
 inline constexpr long JpegMemoryLimit = 200L * 1024 * 1024;
 // What one file may make the decoder do, as a model of libjpeg-turbo's work priced in
-// nanoseconds of this project's reference machine (the ScanCost benchmarks measure each price;
-// each here is the measure with a margin). Before the first scan of a multi-scan file is decoded,
-// the rest of the file is walked as libjpeg's marker reader will read it and every scan priced;
-// a file whose price passes the budget fails with JERR_BAD_PROGRESSION. A single-scan file is
-// priced by the rows it shows. An 8K 4:4:4 progressive photo at quality 100 costs about 1.1 s and
-// is priced at about 1.2 s.
+// nanoseconds of the development machine under the load of a busy build (the ScanCost
+// benchmarks measure the prices of scans and bytes; each here is the highest measure with a
+// margin). Before the first scan of a multi-scan file is decoded, the rest of the file is walked
+// as libjpeg's marker reader will read it and every scan priced; a file whose price passes the
+// budget fails with JERR_BAD_PROGRESSION. A single-scan file is priced by the rows it shows and
+// by its bytes. An 8K 4:4:4 progressive photo at quality 100 is priced at 1.25 s; it takes 1.05 s
+// on a quiet machine and up to 1.7 s under a busy build.
 namespace jpegwork {
-// Every block of a picture held whole (zeroed, filled and read back), and every block decoded
-// into shown pixels.
-inline constexpr unsigned long long PictureBlock = 90;
-inline constexpr unsigned long long OutputBlock = 80;
-// Each byte of the file, whether libjpeg reads it as data, marker or fill, or skips it.
-inline constexpr unsigned long long FileByte = 4;
+// Every block of a picture held whole (allocated, zeroed, read back), and every block decoded
+// into shown pixels (with block smoothing, upsampling and colour conversion); measured from
+// progressive files without AC scans, cut to the question box and decoded whole.
+inline constexpr unsigned long long PictureBlock = 120;
+inline constexpr unsigned long long OutputBlock = 250;
+// Each byte of a scan's entropy-coded data, as read; each byte of everything else (markers,
+// segments, fill bytes, restart markers, whatever lies between), as libjpeg's marker reader
+// goes through it or skips it.
+inline constexpr unsigned long long EntropyByte = 2;
+inline constexpr unsigned long long MarkerByte = 9;
 // Each block a scan visits. A scan with no data at all costs its empty price. With data, DC and
 // refinement scans cost their full price (a refinement walks all 63 coefficients of a block for
 // a bit or for none), while first AC scans and sequential scans pay above their empty price only
@@ -37,10 +42,10 @@ struct ScanPrice {
 };
 inline constexpr ScanPrice DcFirst{10, 30};
 inline constexpr ScanPrice DcRefinement{25, 25};
-inline constexpr ScanPrice AcFirst{10, 300};
-inline constexpr ScanPrice AcRefinement{10, 120};
-inline constexpr ScanPrice Sequential{10, 330};
-inline constexpr unsigned long long DataByte = 28;
+inline constexpr ScanPrice AcFirst{10, 600};
+inline constexpr ScanPrice AcRefinement{10, 150};
+inline constexpr ScanPrice Sequential{10, 630};
+inline constexpr unsigned long long DataByte = 24;
 inline constexpr unsigned long long Budget = 1'400'000'000;
 }  // namespace jpegwork
 // Scans beyond any real progression resend data already sent; each costs its tables' setup.
@@ -52,11 +57,11 @@ inline constexpr std::uint64_t JpegByteLimit = 64ULL << 20;
 // Whatever the model says, a decode that has run this long fails with JERR_BAD_PROGRESSION.
 inline constexpr std::chrono::milliseconds JpegTimeLimit{3000};
 
-// The clock the time limit reads; a test gives its own.
+// The clock the time limit reads, from inside libjpeg, so it must not throw; a test gives its own.
 class JpegClock {
  public:
   virtual ~JpegClock() = default;
-  virtual std::chrono::steady_clock::time_point Now() const = 0;
+  virtual std::chrono::steady_clock::time_point Now() const noexcept = 0;
 };
 
 // The budget and the clock of one decode; tests price at a smaller budget, or stop the clock.

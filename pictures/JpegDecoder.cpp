@@ -44,6 +44,7 @@ struct JpegJob {
   unsigned long long budget;
   // Set to stop once the file is priced.
   bool priceOnly;
+  bool priced;
   unsigned long long price;
   // Since the clock's epoch; a duration, unlike a time point, may be cleared with memset.
   std::chrono::steady_clock::duration deadline;
@@ -175,12 +176,13 @@ struct ScanSeen {
 
 unsigned long long PriceOfScan(const jpeg_decompress_struct* cinfo, const ScanSeen& scan) {
   using namespace jpegwork;
-  const bool dc = scan.ss == 0;
-  const bool refinement = scan.ah != 0;
-  const ScanPrice price = !cinfo->progressive_mode ? Sequential
-                          : dc                     ? (refinement ? DcRefinement : DcFirst)
-                          : refinement             ? AcRefinement
-                                                   : AcFirst;
+  const bool progressive = cinfo->progressive_mode;
+  const bool dc = progressive && scan.ss == 0;
+  const bool refinement = progressive && scan.ah != 0;
+  const ScanPrice price = !progressive ? Sequential
+                          : dc         ? (refinement ? DcRefinement : DcFirst)
+                          : refinement ? AcRefinement
+                                       : AcFirst;
   const unsigned long long blocks = ScanBlocks(cinfo, scan.count, scan.components);
   const unsigned long long mcu = McuBlocks(scan.count, scan.components);
   const unsigned long long extra = price.Full - price.Empty;
@@ -257,21 +259,36 @@ unsigned long long OutputPrice(JpegJob* job) {
 
 void CheckPrice(JpegJob* job, unsigned long long price) {
   job->price = price;
+  job->priced = true;
   if (price > job->budget || job->priceOnly) {
     ERREXIT(reinterpret_cast<j_common_ptr>(&job->cinfo), JERR_BAD_PROGRESSION);
   }
 }
 
 // A single scan is decoded as the rows are read, so it costs the rows shown: the whole width of
-// their blocks for the entropy decoder, and as much of the file as lies within the byte limit.
+// their blocks for the entropy decoder, paid above the empty price as far as the file's bytes
+// within the byte limit and its restarts allow, as a first AC scan is.
 void PriceSingleScan(JpegJob* job) {
   jpeg_decompress_struct* cinfo = &job->cinfo;
   const unsigned long long rows =
       job->scaled ? cinfo->image_height : static_cast<unsigned>(job->storedHeight);
-  const std::uint64_t size = job->source.input->KnownSize();
-  const unsigned long long bytes = std::min<std::uint64_t>(size, JpegByteLimit);
-  CheckPrice(job, BlocksBehind(cinfo, cinfo->image_width, rows) * jpegwork::Sequential.Full +
-                      bytes * jpegwork::FileByte + OutputPrice(job));
+  const unsigned long long bytes =
+      std::min<std::uint64_t>(job->source.input->KnownSize(), JpegByteLimit);
+  ScanSeen scan{};
+  scan.count = cinfo->comps_in_scan;
+  for (int i = 0; i < scan.count; ++i) scan.components[i] = cinfo->cur_comp_info[i];
+  const unsigned long long blocks = BlocksBehind(cinfo, cinfo->image_width, rows);
+  const unsigned long long mcu = McuBlocks(scan.count, scan.components);
+  scan.dataBytes = bytes;
+  scan.restarts = cinfo->restart_interval == 0 ? 0 : blocks / mcu / cinfo->restart_interval;
+  const jpegwork::ScanPrice price = jpegwork::Sequential;
+  const unsigned long long extra = price.Full - price.Empty;
+  const unsigned long long decode =
+      blocks * price.Empty +
+      std::min(blocks * extra, bytes * jpegwork::DataByte + (scan.restarts + 1) * mcu * extra);
+  const unsigned long long header = job->source.input->Offset() - job->source.pub.bytes_in_buffer;
+  CheckPrice(job, decode + header * jpegwork::MarkerByte + bytes * jpegwork::EntropyByte +
+                      OutputPrice(job));
 }
 
 // Finds every further scan header the way libjpeg's marker reader will, and prices the file
@@ -281,7 +298,8 @@ void PriceScans(JpegJob* job) {
   jpeg_decompress_struct* cinfo = &job->cinfo;
   const std::uint64_t resume = job->source.input->Offset();
   const unsigned long long header = resume - job->source.pub.bytes_in_buffer;
-  unsigned long long price = header * jpegwork::FileByte + OutputPrice(job);
+  unsigned long long price = header * jpegwork::MarkerByte + OutputPrice(job);
+  unsigned long long entropyBytes = 0;
   int scans = 1;
   ScanSeen scan{};
   bool inScan = true;
@@ -290,7 +308,10 @@ void PriceScans(JpegJob* job) {
   scan.ss = cinfo->Ss;
   scan.ah = cinfo->Ah;
   auto endScan = [&] {
-    if (inScan) price += PriceOfScan(cinfo, scan);
+    if (inScan) {
+      price += PriceOfScan(cinfo, scan);
+      entropyBytes += scan.dataBytes;
+    }
     inScan = false;
   };
   ScanWalk walk{job, job->source.pub.next_input_byte, job->source.pub.bytes_in_buffer, 0};
@@ -304,7 +325,7 @@ void PriceScans(JpegJob* job) {
     } while (c == 0xFF);
     if (c < 0 || c == JPEG_EOI) break;
     if (c == 0) {
-      if (inScan) ++scan.dataBytes;
+      if (inScan) scan.dataBytes += 2;
       continue;
     }
     if (c >= 0xD0 && c <= 0xD7) {
@@ -352,7 +373,8 @@ void PriceScans(JpegJob* job) {
     if (rest > 0) walk.Skip(static_cast<std::size_t>(rest));
   }
   endScan();
-  CheckPrice(job, price + walk.bytes * jpegwork::FileByte);
+  CheckPrice(job, price + entropyBytes * jpegwork::EntropyByte +
+                      (walk.bytes - entropyBytes) * jpegwork::MarkerByte);
   job->source.input->SeekTo(resume);
 }
 
@@ -534,7 +556,7 @@ class MemoryInput final : public JpegInput {
 
 class SteadyClock final : public JpegClock {
  public:
-  std::chrono::steady_clock::time_point Now() const override {
+  std::chrono::steady_clock::time_point Now() const noexcept override {
     return std::chrono::steady_clock::now();
   }
 };
@@ -579,7 +601,7 @@ unsigned long long Price(JpegJob& job) {
   try {
     Decode(job);
   } catch (const JpegError&) {
-    if (!job.workChecked) throw;
+    if (!job.priced) throw;
   }
   return job.price;
 }

@@ -31,10 +31,14 @@ int DecodeError(const Bytes& jpeg, const JpegLimits& limits = {}) {
 constexpr int Side = 256;
 constexpr unsigned long long Blocks = 1024;
 
+constexpr long long AllBytes = -1;
+constexpr long long ScanHeader = 10;
+
 struct PriceCase {
   const char* Name;
   std::function<Bytes(int scans)> Make;
   unsigned long long PerScan;  // what one more scan adds, beyond its bytes
+  long long MarkerBytes;       // of the bytes it adds, those that are not entropy-coded data
   friend void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.Name; }
 };
 
@@ -44,8 +48,10 @@ TEST_P(JpegScanPrice, OneMoreScanAddsItsBlocksAtItsKindsPriceAndItsBytes) {
   const PriceCase& c = GetParam();
   const Bytes one = c.Make(1);
   const Bytes two = c.Make(2);
+  const unsigned long long added = two.size() - one.size();
+  const unsigned long long marker = c.MarkerBytes == AllBytes ? added : c.MarkerBytes;
   EXPECT_EQ(PriceJpeg(two, QuestionBox) - PriceJpeg(one, QuestionBox),
-            c.PerScan + (two.size() - one.size()) * work::FileByte);
+            c.PerScan + marker * work::MarkerByte + (added - marker) * work::EntropyByte);
 }
 
 // A scan without data decodes its first block from zero bits at the full price, then skips.
@@ -58,52 +64,57 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PriceCase{"DcFirstEmpty",
                   [](int n) { return costly::RepeatedScans(Side, ScanKind::DcFirst, false, n); },
-                  EmptyScan(work::DcFirst)},
+                  EmptyScan(work::DcFirst), ScanHeader},
         PriceCase{"DcFirstData",
                   [](int n) { return costly::RepeatedScans(Side, ScanKind::DcFirst, true, n); },
-                  Blocks* work::DcFirst.Full},
+                  work::DcFirst.Full* Blocks, ScanHeader},
         PriceCase{
             "DcRefinementEmpty",
             [](int n) { return costly::RepeatedScans(Side, ScanKind::DcRefinement, false, n); },
-            EmptyScan(work::DcRefinement)},
+            EmptyScan(work::DcRefinement), ScanHeader},
         PriceCase{
             "DcRefinementData",
             [](int n) { return costly::RepeatedScans(Side, ScanKind::DcRefinement, true, n); },
-            Blocks* work::DcRefinement.Full},
+            work::DcRefinement.Full* Blocks, ScanHeader},
         PriceCase{"AcFirstEmpty",
                   [](int n) { return costly::RepeatedScans(Side, ScanKind::AcFirst, false, n); },
-                  EmptyScan(work::AcFirst)},
-        // 16 bytes a block could decode more than 63 coefficients: the block's full price caps it.
+                  EmptyScan(work::AcFirst), ScanHeader},
+        // All 63 coefficients of each block in 16128 bytes: priced by its bytes.
         PriceCase{"AcFirstEveryCoefficient",
                   [](int n) { return costly::RepeatedScans(Side, ScanKind::AcFirst, true, n); },
-                  Blocks* work::AcFirst.Full},
-        // One run of end-of-band for all blocks, 2 bytes: priced by its bytes and one MCU.
+                  work::AcFirst.Empty* Blocks + 16128 * work::DataByte +
+                      (work::AcFirst.Full - work::AcFirst.Empty),
+                  ScanHeader},
+        // One run of end-of-band for all blocks, 3 bytes with a stuffed zero: priced by its
+        // bytes and one MCU.
         PriceCase{"AcFirstEndOfBandRun",
                   [](int n) { return costly::EndOfBandRunScans(Side, ScanKind::AcFirst, n); },
-                  Blocks* work::AcFirst.Empty + 2 * work::DataByte +
-                      (work::AcFirst.Full - work::AcFirst.Empty)},
+                  work::AcFirst.Empty* Blocks + 3 * work::DataByte +
+                      (work::AcFirst.Full - work::AcFirst.Empty),
+                  ScanHeader},
         PriceCase{"AcFirstRestartEveryBlock",
                   [](int n) { return costly::RestartEveryBlock(Side, ScanKind::AcFirst, n); },
-                  Blocks* work::AcFirst.Full},
+                  work::AcFirst.Full* Blocks, AllBytes},
         PriceCase{
             "AcRefinementEmpty",
             [](int n) { return costly::RepeatedScans(Side, ScanKind::AcRefinement, false, n); },
-            EmptyScan(work::AcRefinement)},
+            EmptyScan(work::AcRefinement), ScanHeader},
         PriceCase{
             "AcRefinementCorrectionBits",
             [](int n) { return costly::RepeatedScans(Side, ScanKind::AcRefinement, true, n); },
-            Blocks* work::AcRefinement.Full},
+            work::AcRefinement.Full* Blocks, ScanHeader},
         PriceCase{"AcRefinementEndOfBandRun",
                   [](int n) { return costly::EndOfBandRunScans(Side, ScanKind::AcRefinement, n); },
-                  Blocks* work::AcRefinement.Full},
+                  work::AcRefinement.Full* Blocks, ScanHeader},
         PriceCase{"AcRefinementRestartEveryBlock",
                   [](int n) { return costly::RestartEveryBlock(Side, ScanKind::AcRefinement, n); },
-                  Blocks* work::AcRefinement.Full},
+                  work::AcRefinement.Full* Blocks, AllBytes},
         // Marker and fill bytes cost only as bytes.
         PriceCase{"RestartMarkers",
-                  [](int n) { return costly::RestartMarkers(Side, 1000 * std::size_t(n)); }, 0},
+                  [](int n) { return costly::RestartMarkers(Side, 1000 * std::size_t(n)); }, 0,
+                  AllBytes},
         PriceCase{"FillBytes", [](int n) { return costly::FillBytes(Side, 1000 * std::size_t(n)); },
-                  0}),
+                  0, AllBytes}),
     [](const testing::TestParamInfo<PriceCase>& info) { return std::string(info.param.Name); });
 
 Bytes WithFillByteBeforeTheEnd(Bytes jpeg) {
@@ -258,7 +269,7 @@ TEST(JpegByteLimit, IsHeldToTheByte) {
 class SteppingClock final : public JpegClock {
  public:
   explicit SteppingClock(std::chrono::milliseconds step) : step_(step) {}
-  std::chrono::steady_clock::time_point Now() const override {
+  std::chrono::steady_clock::time_point Now() const noexcept override {
     now_ += step_;
     return now_;
   }

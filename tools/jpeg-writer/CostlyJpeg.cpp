@@ -243,9 +243,14 @@ Bytes FillBytes(int side, std::size_t count) {
 Bytes HeaderMarkers(std::size_t count) {
   const Bytes grey(16 * 16 * 3, 128);
   const Bytes picture = EncodeJpeg(grey.data(), 16, 16, 16 * 3);
-  Bytes file = {0xFF, 0xD8};
-  file.reserve(4 * count + picture.size());
-  for (std::size_t i = 0; i < count; ++i) Append(file, {0xFF, 0xFE, 0, 2});
+  Bytes file(2 + 4 * count);
+  file[0] = 0xFF;
+  file[1] = 0xD8;
+  for (std::size_t at = 2; at < file.size(); at += 4) {
+    file[at] = 0xFF;
+    file[at + 1] = 0xFE;
+    file[at + 3] = 2;
+  }
   file.insert(file.end(), picture.begin() + 2, picture.end());
   return file;
 }
