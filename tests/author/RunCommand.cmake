@@ -6,6 +6,10 @@ execute_process(COMMAND ${EMULATOR} ${TOOL} ${EXAMPLE} ${WORK}/good RESULT_VARIA
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the example was refused (${result}): ${err}")
 endif()
+# Nothing of a toolkit or a library on standard error: whoever reads it reads Russian.
+if(NOT err STREQUAL "")
+  message(FATAL_ERROR "the example was written, yet standard error says: ${err}")
+endif()
 foreach(question RANGE 1 40)
   if(NOT EXISTS ${WORK}/good/imagelib/qwe${question}.jpg)
     message(FATAL_ERROR "qwe${question}.jpg was not written")

@@ -15,7 +15,11 @@ CommandResult RunAuthorCommand(const std::vector<std::filesystem::path>& argumen
                    AnswerSheetName + ". Без папки пишет туда, где лежит файл с вопросами.\n"};
   }
   const fs::path& file = arguments[0];
-  fs::path folder = arguments.size() == 2 ? arguments[1] : file.parent_path();
+  // Left out, the folder is the file's own, named in full in what the tool says.
+  std::error_code unknown;
+  fs::path folder =
+      arguments.size() == 2 ? arguments[1] : fs::absolute(file, unknown).parent_path();
+  if (folder.empty()) folder = file.parent_path();
   if (folder.empty()) folder = ".";
   try {
     const WriteResult result = WriteTestFromFile(file, folder);

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 // clang-format on
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     arguments.emplace_back(file);
   }
 
-  const CanvasSession session;
-  const CommandResult result = RunAuthorCommand(arguments);
+  CommandResult result;
+  if (!toConsole && arguments.size() > 1) {
+    result = {2, "Перетащите на программу один файл с вопросами.\n"};
+  } else {
+    try {
+      const CanvasSession session;
+      result = RunAuthorCommand(arguments);
+    } catch (const std::exception&) {
+      result = {1, "Не удаётся запустить GDI+, которым программа рисует.\nНичего не записано.\n"};
+    }
+  }
   if (toConsole) {
     Write(result.Status == 0 ? out : err, result.Report);
   } else {

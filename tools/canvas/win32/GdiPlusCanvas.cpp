@@ -152,7 +152,7 @@ void DrawScaled(gp::Graphics& graphics, const gp::Rect& area, const Picture& pic
 class GdiPlusCanvas final : public Canvas {
  public:
   GdiPlusCanvas(PictureSize size, Colour paper)
-      : bitmap_(size.Width, size.Height, PixelFormat32bppARGB), graphics_(&bitmap_) {
+      : bitmap_(size.Width, size.Height, PixelFormat24bppRGB), graphics_(&bitmap_) {
     graphics_.Clear(G(paper));
     graphics_.SetTextRenderingHint(gp::TextRenderingHintAntiAlias);
     SetAntialiasing(true);
@@ -210,8 +210,7 @@ class GdiPlusCanvas final : public Canvas {
     path.AddRectangle(R(box));
     Paint(path);
   }
-  // The corners as short straight steps, and the frame filled as the ring between two such
-  // outlines, which every GDI+ draws alike.
+  // The corners as short straight steps, which every GDI+ joins alike.
   void DrawRoundedRect(const PageRectF& box, double radius) override {
     const auto outline = [&](double grow) {
       constexpr int steps = 12;
@@ -232,25 +231,22 @@ class GdiPlusCanvas final : public Canvas {
       }
       return points;
     };
-    const double half = pen_ ? pen_->Width / 2 : 0;
-    if (brush_) {
-      const std::vector<gp::PointF> inside = outline(0);
-      gp::SolidBrush paint(G(*brush_));
-      graphics_.FillPolygon(&paint, inside.data(), static_cast<INT>(inside.size()));
-    }
-    if (pen_) {
-      const std::vector<gp::PointF> outer = outline(half), inner = outline(-half);
-      gp::GraphicsPath ring(gp::FillModeAlternate);
-      ring.AddPolygon(outer.data(), static_cast<INT>(outer.size()));
-      ring.AddPolygon(inner.data(), static_cast<INT>(inner.size()));
-      gp::SolidBrush ink(G(pen_->Ink));
-      graphics_.FillPath(&ink, &ring);
-    }
-  }
-  void DrawEllipse(const PageRectF& bounds) override {
+    const std::vector<gp::PointF> corners = outline(0);
     gp::GraphicsPath path;
-    path.AddEllipse(R(bounds));
+    path.AddPolygon(corners.data(), static_cast<INT>(corners.size()));
     Paint(path);
+  }
+  // As a polygon of many sides, which Wine's GDI+ smooths as Windows does, unlike its curves.
+  void DrawEllipse(const PageRectF& bounds) override {
+    constexpr int sides = 96;
+    const double rx = bounds.Width / 2, ry = bounds.Height / 2;
+    const double cx = bounds.X + rx, cy = bounds.Y + ry;
+    std::vector<PagePointF> corners;
+    for (int side = 0; side < sides; ++side) {
+      const double angle = 6.283185307179586 * side / sides;
+      corners.push_back({cx + rx * std::cos(angle), cy + ry * std::sin(angle)});
+    }
+    DrawPolygon(corners);
   }
   void DrawPolygon(const std::vector<PagePointF>& corners) override {
     std::vector<gp::PointF> points;
@@ -273,9 +269,7 @@ class GdiPlusCanvas final : public Canvas {
       const std::wstring line = Wide(lines[i]);
       const double x = centred ? box.X + (box.Width - Advance(graphics_, font, line)) / 2 : box.X;
       const double y = top + static_cast<double>(i) * (v.Ascent + v.Descent + v.Leading);
-      graphics_.DrawString(line.c_str(), static_cast<INT>(line.size()), &font,
-                           gp::PointF(static_cast<gp::REAL>(x), static_cast<gp::REAL>(y)),
-                           Current().format.get(), &ink);
+      DrawLineOfText(line, font, ink, x, y, v.Ascent + v.Descent + v.Leading);
     }
     SetAntialiasing(antialiased_);
   }
@@ -290,6 +284,28 @@ class GdiPlusCanvas final : public Canvas {
   }
 
  private:
+  // Wine's GDI+ smooths text only on a surface with an alpha channel, and shapes only on one
+  // without: each line is drawn on a transparent layer of its own and laid on the page.
+  void DrawLineOfText(const std::wstring& line, const gp::Font& font, const gp::Brush& ink,
+                      double x, double y, int height) {
+    if (line.empty()) return;
+    const int margin = font_.Pixels;  // for the side bearings and the italic overhang
+    const int left = static_cast<int>(std::floor(x)), top = static_cast<int>(std::floor(y));
+    const int width = static_cast<int>(std::ceil(Advance(graphics_, font, line))) + 2 * margin;
+    gp::Bitmap layer(width, height + margin, PixelFormat32bppPARGB);
+    gp::Graphics text(&layer);
+    text.Clear(gp::Color(0, 0, 0, 0));
+    text.SetTextRenderingHint(gp::TextRenderingHintAntiAlias);
+    text.DrawString(
+        line.c_str(), static_cast<INT>(line.size()), &font,
+        gp::PointF(static_cast<gp::REAL>(margin + x - left), static_cast<gp::REAL>(y - top)),
+        Current().format.get(), &ink);
+    text.Flush(gp::FlushIntentionSync);
+    graphics_.SetInterpolationMode(gp::InterpolationModeNearestNeighbor);
+    graphics_.SetPixelOffsetMode(gp::PixelOffsetModeHalf);
+    graphics_.DrawImage(&layer, left - margin, top, width, height + margin);
+  }
+
   static gp::PointF P(PagePointF p) {
     return gp::PointF(static_cast<gp::REAL>(p.X), static_cast<gp::REAL>(p.Y));
   }
