@@ -92,8 +92,9 @@ int ExifOrientation(Bytes exif) {
 enum class Structure { Whole, Truncated, Damaged };
 
 // libjpeg takes a file that ends early as if its end of image had come, and draws the rest
-// grey; a question should not. The segments are walked to the end-of-image marker, the
-// entropy-coded data skipped up to the next marker.
+// grey. The segments are walked to the end-of-image marker, the entropy-coded data skipped up to
+// the next marker, so that a file cut short is told from a damaged one; the camera's orientation
+// is read on the way.
 Structure JpegStructure(Bytes bytes, int& orientation) {
   orientation = 1;
   bool orientationSeen = false;
