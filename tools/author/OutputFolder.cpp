@@ -92,8 +92,7 @@ std::string Reason(std::error_code code) {
 }
 
 std::string ShownPath(const fs::path& path) {
-  // A folder given as C:/tests and the names joined to it show one kind of separator.
-  const std::u8string text = fs::path(path).make_preferred().u8string();
+  const std::u8string text = path.u8string();
   return Printable(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
 }
 
