@@ -361,6 +361,21 @@ void MeasureCost(benchmark::State& state, std::size_t index) {
       extra / static_cast<double>(state.iterations()) / static_cast<double>(measure.Units);
 }
 
+// A 48 MP phone photo as the authoring tool takes it: scaled by libjpeg to the question box.
+const Bytes& Photo48Mp() {
+  static const Bytes jpeg = EncodePhoto(8000, 6000, {.Quality = 92});
+  return jpeg;
+}
+void Photo48MpScaledOurLoader(benchmark::State& state) {
+  Measure(state, Photo48Mp(), [](const Bytes& bytes) {
+    const Picture picture = DecodeJpegScaled(bytes, QuestionBox);
+    benchmark::DoNotOptimize(picture.Rgb().data());
+  });
+}
+void Photo48MpBareLibjpeg(benchmark::State& state) {
+  Measure(state, Photo48Mp(), BareLibjpeg);
+}
+
 void Uhd8kStandardScansOurLoader(benchmark::State& state) {
   Measure(state, Uhd8kProgressive(JpegScans::Progressive), OurLoader);
 }
@@ -413,6 +428,8 @@ BENCHMARK(LargePhotoOurLoader)->Unit(benchmark::kMillisecond);
 #ifdef IQTEST_BENCH_QT
 BENCHMARK(LargePhotoQtFullDecode)->Unit(benchmark::kMillisecond);
 #endif
+BENCHMARK(Photo48MpScaledOurLoader)->Unit(benchmark::kMillisecond);
+BENCHMARK(Photo48MpBareLibjpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(Uhd8kStandardScansOurLoader)->Unit(benchmark::kMillisecond);
 BENCHMARK(Uhd8kStandardScansBareLibjpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(Uhd8kLowBandsFirstOurLoader)->Unit(benchmark::kMillisecond);

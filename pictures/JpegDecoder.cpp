@@ -250,7 +250,12 @@ unsigned long long OutputPrice(JpegJob* job) {
       job->scaled ? cinfo->image_width
                   : static_cast<unsigned>(job->storedWidth) +
                         static_cast<unsigned>(cinfo->max_h_samp_factor) * DCTSIZE;
-  unsigned long long price = BlocksBehind(cinfo, columns, rows) * jpegwork::OutputBlock;
+  // A block scaled to e/8 of its size costs about (e/8)^2 of a whole one, but never less than a
+  // quarter: the inverse transform's setup and the row handling stay.
+  const unsigned long long eighths = job->scaled ? cinfo->scale_num : 8;
+  const unsigned long long perBlock =
+      jpegwork::OutputBlock * std::max<unsigned long long>(eighths * eighths, 16) / 64;
+  unsigned long long price = BlocksBehind(cinfo, columns, rows) * perBlock;
   if (jpeg_has_multiple_scans(cinfo)) {
     price += BlocksBehind(cinfo, cinfo->image_width, cinfo->image_height) * jpegwork::PictureBlock;
   }

@@ -2,6 +2,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -221,14 +222,22 @@ struct LargePhoto {
 
 class JpegLargeProgressive : public testing::TestWithParam<LargePhoto> {};
 
+// The work budget decides; the time limit behind it would also end a decode that a loaded test
+// machine makes slow, so here its clock stands still.
+class StoppedClock final : public JpegClock {
+ public:
+  std::chrono::steady_clock::time_point Now() const noexcept override { return {}; }
+};
+
 TEST_P(JpegLargeProgressive, IsShownWithLibjpegsPixels) {
   const LargePhoto& c = GetParam();
+  const StoppedClock stopped;
   const Bytes jpeg = [&] {
     const Bytes rgb = PatternRgb(c.Width, c.Height);
     return EncodeJpeg(rgb.data(), c.Width, c.Height, static_cast<std::size_t>(c.Width) * 3,
                       c.Options);
   }();
-  const Picture picture = DecodeJpeg(jpeg, QuestionBox);
+  const Picture picture = DecodeJpeg(jpeg, QuestionBox, {.Clock = &stopped});
   EXPECT_EQ(picture.Stored(), QuestionBox);
   ExpectTopLeftOf(ReferenceDecode(jpeg, QuestionBox.Height), picture);
 }

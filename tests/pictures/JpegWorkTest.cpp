@@ -231,9 +231,16 @@ class Watched final : public JpegInput {
   std::uint64_t furthest_ = 0;
 };
 
+// The time limit has a test of its own; a loaded test machine must not trip it here.
+class StoppedClock final : public JpegClock {
+ public:
+  std::chrono::steady_clock::time_point Now() const noexcept override { return {}; }
+};
+
 int DecodeError(Watched& input) {
+  static const StoppedClock stopped;
   try {
-    DecodeJpeg(input, QuestionBox);
+    DecodeJpeg(input, QuestionBox, {.Clock = &stopped});
     return 0;
   } catch (const JpegError& error) {
     return error.Code();
