@@ -31,6 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"NotBeforeANumber", "от -5 до 5", {"от", "-5", "до", "5"}},
                     Case{"AroundAnEmDash", "Один—другой", {"Один", "—", "другой"}},
                     Case{"AfterASlash", "км/ч", {"км/", "ч"}},
+                    Case{"NotInsideAFraction", "3/4", {"3/4"}},
                     Case{"AfterAnEllipsisOrAQuestionMark", "а…б?в", {"а…", "б?", "в"}},
                     Case{"NotAfterACommaOrAFullStop", "x,y.z", {"x,y.z"}},
                     Case{"NeverAtANoBreakSpace",

@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/TestState.h"
@@ -101,13 +102,17 @@ TEST_P(EachSampleQuestion, OffersNoShortcutToTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(Numbers1To40, EachSampleQuestion, testing::Range(1, QuestionCount + 1));
 
-TEST(SampleQuestionSet, RewardsNoFavouriteRankAmongTheNumbersOffered) {
+TEST(SampleQuestionSet, RewardsNoWayOfAnsweringWithoutSolving) {
   for (const std::string& shortcut : SetShortcuts(Set())) ADD_FAILURE() << shortcut;
-  // The check itself: a set whose right numbers are all the middle ones is refused.
+  for (const std::string& shared : SharedFigures(Set())) ADD_FAILURE() << shared;
+  // The check itself: a set whose right numbers are all the second smallest is refused.
   std::vector<Question> middling;
-  for (int number : {1, 19, 24, 35})
+  for (int number : {1, 4, 16, 19})
     middling.push_back(Set().at(static_cast<std::size_t>(number - 1)));
-  EXPECT_FALSE(SetShortcuts(middling).empty());
+  const std::vector<std::string> found = SetShortcuts(middling);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found.front(),
+            "the second smallest number offered scores 4 of the 4 items it applies to: 1 4 16 19");
 }
 
 // ---- The shortcut check itself, on items built the way the old set was -------------------------
@@ -145,6 +150,55 @@ Question TurnWith(const std::array<Figure, OptionCount>& options) {
 
 Question WordsWith(const std::array<Word, OptionCount>& words) {
   return {1, QuestionKind::Classification, 1, "?", OddWord{words}};
+}
+
+// игла — портной, кисть — ?; the right option is the first.
+Question ToolOfWorkerWith(const std::array<std::string, OptionCount>& options, int number = 1) {
+  const Relation rule{WordRelation::ToolOfWorker, 0, false};
+  return {number, QuestionKind::WordAnalogyKind, 3, "?",
+          WordAnalogy{rule, {"игла", "портной"}, "кисть", options}};
+}
+
+// All tourists are anglers, all anglers are gardeners; the right conclusion is the first.
+Question ConclusionsWith(const std::array<Statement, OptionCount>& options) {
+  Syllogism body{{Term{"туристы", "турист", "туристом", "туристами"},
+                  Term{"рыбаки", "рыбак", "рыбаком", "рыбаками"},
+                  Term{"садоводы", "садовод", "садоводом", "садоводами"}},
+                 {Statement{Statement::All, 0, 1}, Statement{Statement::All, 1, 2}},
+                 options};
+  return {1, QuestionKind::SyllogismKind, 1, "?", body};
+}
+
+Question SeriesWith(const SeriesRule& rule, int shown,
+                    const std::array<long long, OptionCount>& options) {
+  Series series{rule, {}, options};
+  for (int i = 0; i < shown; ++i) series.Shown.push_back(NextTerm(rule, series.Shown));
+  return {1, QuestionKind::NumberSeries, 1, "?", series};
+}
+
+// Lines joined from the first two cells of each row; the right option is the first.
+Question JoinedLinesWith(const std::array<int, OptionCount>& lines) {
+  using namespace Stroke;
+  AttributePattern joined{AttributePattern::Union, {Top, Left | Right, Bottom | Rising}, {}, 1};
+  joined.Second = {Falling, Level, Upright | Top};
+  FigureMatrix matrix{{Figure{}, {{Trait::Lines, joined}}}, {}, {}};
+  for (int cell = 0; cell + 1 < MatrixSize * MatrixSize; ++cell) {
+    matrix.Cells.push_back(FigureAt(matrix.Rule, cell / MatrixSize, cell % MatrixSize));
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) matrix.Options[i].Lines = lines[i];
+  return {1, QuestionKind::FigureMatrixKind, 2, "?", matrix};
+}
+
+// Who is the eldest: Дима, older than Оля, older than Катя, older than Вера.
+Question EldestWith(const std::array<int, OptionCount>& options) {
+  Ordering body{{{"Оля", "Оли", false},
+                 {"Катя", "Кати", false},
+                 {"Дима", "Димы", true},
+                 {"Вера", "Веры", false}},
+                {{2, 0, false}, {0, 1, false}, {1, 3, false}},
+                0,
+                options};
+  return {1, QuestionKind::OrderingKind, 2, "?", body};
 }
 
 struct ShortcutCase {
@@ -197,19 +251,99 @@ INSTANTIATE_TEST_SUITE_P(
             "the option alone in some property"},
         // The vegetable is also the only feminine word: two rules single out options.
         ShortcutCase{"WordsSecondRule",
-                     WordsWith({Word{"яблоко", "фрукт", Gender::Neuter},
-                                Word{"груша", "фрукт", Gender::Feminine},
-                                Word{"слива", "фрукт", Gender::Feminine},
-                                Word{"морковь", "овощ", Gender::Feminine}}),
+                     WordsWith({Word{"яблоко", "фрукт"}, Word{"груша", "фрукт"},
+                                Word{"слива", "фрукт"}, Word{"морковь", "овощ"}}),
                      "gender singles out option 1"},
         // Three words of two syllables and one of one: the length points at the answer too.
         ShortcutCase{"WordsSyllables",
-                     WordsWith({Word{"бегать", "движение", Gender::None},
-                                Word{"прыгать", "движение", Gender::None},
-                                Word{"спать", "покой", Gender::None},
-                                Word{"плавать", "движение", Gender::None}}),
-                     "syllables singles out option 3"}),
+                     WordsWith({Word{"бегать", "движение"}, Word{"прыгать", "движение"},
+                                Word{"спать", "покой"}, Word{"плавать", "движение"}}),
+                     "syllables singles out option 3"},
+        // The worker is the longest word of the four.
+        ShortcutCase{"LongestWordAnswer",
+                     ToolOfWorkerWith({"художник", "краска", "холст", "картина"}),
+                     "the longest option by letters"},
+        // As long as another option, but the only one naming someone alive.
+        ShortcutCase{"OnlyAnimateNoun",
+                     ToolOfWorkerWith({"художник", "картина", "страница", "краска"}),
+                     "the word alone in animacy"},
+        // The conclusion says "все" like both premises and names the two groups as they do; the
+        // wrong ones take other forms.
+        ShortcutCase{
+            "ConclusionWordedLikeThePremises",
+            ConclusionsWith({Statement{Statement::All, 0, 2}, Statement{Statement::None, 0, 2},
+                             Statement{Statement::SomeNot, 2, 0},
+                             Statement{Statement::SomeNot, 1, 0}}),
+            "the option sharing the most words with the statements"},
+        ShortcutCase{"OnlyMaleName", EldestWith({2, 0, 1, 3}), "the only male name"},
+        // 3, 7, 11, 15, 19: the only odd number offered.
+        ShortcutCase{"OnlyOddNumber",
+                     SeriesWith({SeriesKind::Arithmetic, 3, 4}, 4, {19, 20, 22, 24}),
+                     "the only odd option"},
+        // 3, 9, 27: only 81 is a multiple of 27 (and of 9).
+        ShortcutCase{"OnlyMultipleOfAShownNumber",
+                     SeriesWith({SeriesKind::Geometric, 3, 3}, 3, {81, 80, 83, 84}),
+                     "the only multiple of a number shown"},
+        // Every wrong option adds a line to the right one.
+        ShortcutCase{
+            "FewestLines",
+            JoinedLinesWith(
+                {Stroke::Top | Stroke::Bottom | Stroke::Rising | Stroke::Upright,
+                 Stroke::Top | Stroke::Bottom | Stroke::Rising | Stroke::Upright | Stroke::Left,
+                 Stroke::Top | Stroke::Bottom | Stroke::Rising | Stroke::Upright | Stroke::Right,
+                 Stroke::Top | Stroke::Bottom | Stroke::Rising | Stroke::Upright | Stroke::Level}),
+            "the option with the fewest lines"},
+        // A word outside everyday speech, whose traits the check does not know.
+        ShortcutCase{"WordOutsideTheEverydayList",
+                     ToolOfWorkerWith({"художник", "скальпель", "холст", "картина"}),
+                     "«скальпель» is not among the everyday words"}),
     [](const testing::TestParamInfo<ShortcutCase>& info) { return std::string(info.param.name); });
+
+// A tie for the longest leaves a guess between two, which no single item is refused for; over the
+// set those guesses add up, and half of the items is more than a third.
+TEST(ShortcutCheck, CountsAGuessAmongTiedPicksOverTheSet) {
+  std::vector<Question> tied;
+  for (int number = 1; number <= 3; ++number) {
+    tied.push_back(ToolOfWorkerWith({"художник", "страница", "холст", "краска"}, number));
+  }
+  const std::vector<std::string> perItem = ShortcutsToTheAnswer(tied.front());
+  EXPECT_EQ(std::count(perItem.begin(), perItem.end(), "the longest option by letters"), 0);
+  const std::vector<StrategyScore> scores = StrategyScores(tied);
+  const auto longest = std::find_if(scores.begin(), scores.end(), [](const StrategyScore& score) {
+    return score.Name == "the longest option by letters";
+  });
+  ASSERT_NE(longest, scores.end());
+  EXPECT_EQ(longest->Applies, 3);
+  EXPECT_DOUBLE_EQ(longest->Scored, 1.5);
+  const std::vector<std::string> found = SetShortcuts(tied);
+  EXPECT_NE(
+      std::find(found.begin(), found.end(),
+                "the longest option by letters scores 1.5 of the 3 items it applies to: 1 2 3"),
+      found.end());
+}
+
+// Two items showing one piece, or one figure among the options, lean on each other.
+TEST(ShortcutCheck, FindsItemsThatShowTheSameFigure) {
+  Question turn =
+      TurnWith({PieceAt(1, false), PieceAt(3, false), PieceAt(1, true), PieceAt(3, true)});
+  Question odd{
+      2, QuestionKind::OddFigureKind, 3, "?",
+      OddFigure{Trait::Mirrored,
+                {Trait::Turn},
+                {PieceAt(0, false), PieceAt(1, true), PieceAt(2, false), PieceAt(3, false)}}};
+  const std::vector<Question> pieces = {turn, odd};
+  EXPECT_EQ(SharedFigures(pieces),
+            std::vector<std::string>{"questions 1 and 2 both show the hook"});
+  Question first =
+      MatrixWith({Shapes(Shape::Triangle, 3, Fill::Empty), Shapes(Shape::Triangle, 4, Fill::Empty),
+                  Shapes(Shape::Square, 3, Fill::Empty), Shapes(Shape::Square, 4, Fill::Empty)});
+  Question second = first;
+  second.Number = 7;
+  std::get<FigureMatrix>(second.Body).Options[0] = Shapes(Shape::Diamond, 1, Fill::Grey);
+  const std::vector<Question> matrices = {first, second};
+  EXPECT_EQ(SharedFigures(matrices),
+            std::vector<std::string>{"questions 1 and 7 show the same figure among the options"});
+}
 
 TEST(ShortcutCheck, PassesBalancedDistractors) {
   // Over form and count each value is held by two options; two options repeat no cell, two bring
@@ -277,26 +411,18 @@ TEST(SampleNumberSeries, NoSimplerRuleLeadsToAWrongOption) {
   }
 }
 
-// With Ё or without it the alphabet has 33 or 32 letters; an answer must not depend on which one
-// the test-taker learnt, so no letter of a code may land on Ё or jump over it.
-TEST(SampleCodes, NoLetterLandsOnOrJumpsOverYo) {
-  const auto avoidsYo = [](int from, int to) {
-    return std::max(from, to) < YoIndex || std::min(from, to) > YoIndex;
-  };
+// The set asks for reasoning, not for what school teaches: a code that moves letters along the
+// alphabet needs its order (learnt with Ё or without it), and word problems train into templates.
+TEST(SampleQuestionSet, AsksForNoSchoolKnowledge) {
   for (const auto& [number, analogy] : BodiesOf<WordAnalogy>()) {
-    if (analogy->Rule.Is != WordRelation::Code) continue;
-    const std::string right = analogy->Options[static_cast<std::size_t>(KeyOption(number) - 1)];
-    for (const auto& [plain, coded] :
-         {analogy->Example, std::pair<std::string, std::string>{analogy->Query, right}}) {
-      ASSERT_EQ(plain.size(), coded.size());
-      const std::size_t letters = plain.size() / 2;  // two bytes a capital letter
-      for (std::size_t i = 0; i < letters; ++i) {
-        const std::size_t source = analogy->Rule.Reverse ? letters - 1 - i : i;
-        EXPECT_TRUE(
-            avoidsYo(LetterIndex(plain.substr(2 * source, 2)), LetterIndex(coded.substr(2 * i, 2))))
-            << "question " << number << ", " << plain;
-      }
-    }
+    EXPECT_EQ(analogy->Rule.Shift, 0) << "question " << number;
+  }
+  const auto puzzles = BodiesOf<Puzzle>();
+  EXPECT_LE(puzzles.size(), 1u);
+  for (const auto& [number, puzzle] : puzzles) {
+    // Distance over the sum of the speeds is the template; told this way it is not the answer.
+    const long long templated = puzzle->P[0] / (puzzle->P[1] + puzzle->P[2]);
+    EXPECT_FALSE(Fits(*puzzle, templated)) << "question " << number;
   }
 }
 
@@ -457,8 +583,111 @@ TEST(WordFeatures, CountSyllablesByVowels) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"ель", "1"}, {"плавать", "2"}, {"отвёртка", "3"}, {"время", "2"}, {"спать", "1"}};
   for (const auto& [text, syllables] : cases) {
-    EXPECT_EQ(FeatureValue(Word{text, "", Gender::None}, WordFeature::Syllables), syllables)
-        << text;
+    EXPECT_EQ(FeatureValue(Word{text, ""}, WordFeature::Syllables), syllables) << text;
+  }
+}
+
+struct SeriesCase {
+  const char* name;
+  SeriesRule rule;
+  std::vector<long long> terms;  // written out by hand
+};
+
+class SeriesRules : public testing::TestWithParam<SeriesCase> {};
+
+TEST_P(SeriesRules, GiveTheTermsWrittenOut) {
+  std::vector<long long> terms;
+  while (terms.size() < GetParam().terms.size()) terms.push_back(NextTerm(GetParam().rule, terms));
+  EXPECT_EQ(terms, GetParam().terms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SeriesRules,
+    testing::Values(
+        SeriesCase{"GrowingStep", {SeriesKind::GrowingStep, 2, 1, 1}, {2, 3, 5, 8, 12, 17}},
+        SeriesCase{"InterleavedAddMultiply",
+                   {SeriesKind::InterleavedAddMultiply, 20, -3, 3, 2},
+                   {20, 3, 17, 6, 14, 12, 11, 24}},
+        SeriesCase{
+            "SumOfTwoLess", {SeriesKind::SumOfTwoLess, 2, 3, 1}, {2, 3, 4, 6, 9, 14, 22, 35}},
+        // 1, 2, 4, 7, 11 at the even places; 30, 27, 21, 12 at the odd ones.
+        SeriesCase{"InterleavedGrowing",
+                   {SeriesKind::InterleavedGrowing, 1, 1, 30, -3},
+                   {1, 30, 2, 27, 4, 21, 7, 12, 11}}),
+    [](const testing::TestParamInfo<SeriesCase>& info) { return std::string(info.param.name); });
+
+TEST(NumberTransforms, GiveTheNumbersWorkedOutByHand) {
+  const NumberTransform parity{NumberTransform::ByParity, 2, 3};
+  EXPECT_EQ(Apply(parity, 8), 4);
+  EXPECT_EQ(Apply(parity, 7), 22);
+  const NumberTransform reversed{NumberTransform::PlusReversed, 0, 0};
+  EXPECT_EQ(Apply(reversed, 27), 99);
+  EXPECT_EQ(Apply(reversed, 46), 110);
+  EXPECT_EQ(Apply(reversed, 70), 77);  // 07 reads as 7
+}
+
+TEST(LateMeeting, CountsTheHourTheSecondStartsLate) {
+  const Puzzle puzzle{Puzzle::LateMeeting, {40, 4, 5}, {}};
+  // After five hours the first has walked 20 km, the second, four hours on the road, 20 km.
+  EXPECT_TRUE(Fits(puzzle, 5));
+  EXPECT_EQ(Solve(puzzle), 5);
+  EXPECT_FALSE(Fits(puzzle, 4));
+  EXPECT_FALSE(Fits(puzzle, 0));
+}
+
+// A step that grows: the hand of question 34 moves one place, then two, then three.
+TEST(FigureSeriesTerms, AddTheGrowthToEveryStep) {
+  FigureSeries series{Figure{}, {{Trait::Hand, 1}, {Trait::Dot, -2}}, {}, {}, {{Trait::Hand, 1}}};
+  series.First.Hand = 2;
+  series.First.Dot = 5;
+  std::vector<int> hands, dots;
+  for (int i = 0; i < 4; ++i) {
+    hands.push_back(SeriesTerm(series, i).Hand);
+    dots.push_back(SeriesTerm(series, i).Dot);
+  }
+  EXPECT_EQ(hands, (std::vector<int>{2, 3, 5, 0}));
+  EXPECT_EQ(dots, (std::vector<int>{5, 3, 1, 7}));  // no growth: two places back each time
+}
+
+// Each piece is drawn turned and mirrored; if two of its eight images looked the same, a turn item
+// would have two right options.
+TEST(Pieces, ShowEightDifferentImages) {
+  for (Piece piece : {Piece::Hook, Piece::Boot, Piece::Flag, Piece::Seat, Piece::Stair}) {
+    std::set<std::set<std::pair<int, int>>> images;
+    for (bool mirrored : {false, true}) {
+      std::vector<std::pair<int, int>> squares = PieceSquares(piece);
+      ASSERT_FALSE(squares.empty());
+      const auto width = [&] {
+        int w = 0;
+        for (const auto& [x, y] : squares) w = std::max(w, x + 1);
+        return w;
+      };
+      const auto height = [&] {
+        int h = 0;
+        for (const auto& [x, y] : squares) h = std::max(h, y + 1);
+        return h;
+      };
+      if (mirrored) {
+        const int w = width();
+        for (auto& [x, y] : squares) x = w - 1 - x;
+      }
+      for (int turn = 0; turn < 4; ++turn) {
+        images.insert({squares.begin(), squares.end()});
+        const int h = height();
+        for (auto& [x, y] : squares) std::tie(x, y) = std::pair{h - 1 - y, x};
+      }
+    }
+    EXPECT_EQ(images.size(), 8u) << "piece " << static_cast<int>(piece);
+  }
+}
+
+// The negative statements read «…не являются почтальонами.», with no dash before «не».
+TEST(SampleSyllogisms, WordTheNegativeWithoutADash) {
+  for (const auto& [number, syllogism] : BodiesOf<Syllogism>()) {
+    for (const Statement& option : syllogism->Options) {
+      const std::string text = StatementText(*syllogism, option);
+      EXPECT_EQ(text.find("— не"), std::string::npos) << "question " << number << ": " << text;
+    }
   }
 }
 

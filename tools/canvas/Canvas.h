@@ -81,6 +81,9 @@ using TextLines = std::vector<std::string>;
 
 // The width a line of text takes, in whole pixels.
 int TextAdvance(const PageFont& font, std::string_view line);
+// The width a line needs to fit: its advance, and as much more as the ink of its last letter
+// reaches past that.
+int TextFitWidth(const PageFont& font, std::string_view line);
 // The height of lines set one under another.
 int TextHeight(const PageFont& font, const TextLines& lines);
 // From one line's top to the next one's.

@@ -97,6 +97,8 @@ bool MayBreakBefore(const std::u32string& text, std::size_t at) {
   if (IsBreakingSpace(before) || before == 0x200b) return true;
   if (after == 0x2014) return true;
   if (before == '-') return !IsDigit(after) && !IsDash(after) && after != '-';
+  // A fraction or a date stays whole.
+  if (before == '/' && at >= 2 && IsDigit(text[at - 2]) && IsDigit(after)) return false;
   if (before == '/' || IsDash(before) || before == 0x2026 || before == '?' || before == '!') {
     return IsWordChar(after) || after == 0x2014;
   }
@@ -160,7 +162,7 @@ TextLines BreakLines(const PageFont& font, int width, std::string_view utf8) {
   std::size_t fits = 0;   // where it can end, as far as known to fit; begin when nothing does yet
   for (std::size_t at = 1; at <= text.size(); ++at) {
     if (at < text.size() && !MayBreakBefore(text, at)) continue;
-    if (fits > begin && TextAdvance(font, Encoded(Trimmed(text, begin, at))) > width) {
+    if (fits > begin && TextFitWidth(font, Encoded(Trimmed(text, begin, at))) > width) {
       lines.push_back(Encoded(Trimmed(text, begin, fits)));
       begin = fits;
     }

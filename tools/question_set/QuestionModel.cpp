@@ -1,9 +1,12 @@
 #include "tools/question_set/QuestionModel.h"
 
 #include <algorithm>
+#include <bit>
+#include <cctype>
 #include <map>
 #include <numeric>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -38,6 +41,11 @@ const std::vector<WordPair>& Pairs(WordRelation relation) {
       {"тропинка", "дорога"},
       {"лужа", "озеро"},
   };
+  static const std::vector<WordPair> covering = {
+      {"рыба", "чешуя"},
+      {"птица", "перья"},
+      {"черепаха", "панцирь"},
+  };
   static const std::vector<WordPair> none;
   switch (relation) {
     case WordRelation::Opposite:
@@ -48,6 +56,8 @@ const std::vector<WordPair>& Pairs(WordRelation relation) {
       return toolOfWorker;
     case WordRelation::SmallToLarge:
       return smallToLarge;
+    case WordRelation::Covering:
+      return covering;
     case WordRelation::Code:
       break;
   }
@@ -150,6 +160,8 @@ int PatternValue(const AttributePattern& pattern, int row, int column, int cycle
       return pattern.Is == AttributePattern::Union
                  ? at(pattern.Values, row) | at(pattern.Second, row)
                  : at(pattern.Values, row) ^ at(pattern.Second, row);
+    case AttributePattern::RowAndColumn:
+      return at(pattern.Values, row) | at(pattern.Second, column);
   }
   return 0;
 }
@@ -190,6 +202,12 @@ bool Holds(AttributePattern::Kind kind, int cycle, const std::vector<int>& grid)
         break;
       case AttributePattern::Exclusive:
         if (c != (a ^ b)) return false;
+        break;
+      case AttributePattern::RowAndColumn:
+        for (int column = 0; column < MatrixSize; ++column) {
+          const int shared = (a & b & c) | (cell(0, column) & cell(1, column) & cell(2, column));
+          if (cell(line, column) != shared) return false;
+        }
         break;
     }
   }
@@ -268,6 +286,91 @@ int LetterIndex(std::string_view letter) {
   return found == Alphabet.end() ? -1 : static_cast<int>(found - Alphabet.begin());
 }
 
+const Lexeme* LookUp(std::string_view word) {
+  using G = Gender;
+  constexpr bool Animate = true, Plural = true;
+  static const std::vector<Lexeme> words = {
+      // Adjectives.
+      {"горячий"},
+      {"холодный"},
+      {"тяжёлый"},
+      {"лёгкий"},
+      {"мягкий"},
+      {"тёплый"},
+      {"большой"},
+      {"высокий"},
+      {"низкий"},
+      {"широкий"},
+      {"узкий"},
+      {"твёрдый"},
+      // Verbs.
+      {"бегать"},
+      {"прыгать"},
+      {"спать"},
+      {"плавать"},
+      // Nouns.
+      {"дуб", G::Masculine},
+      {"ель", G::Feminine},
+      {"берёза", G::Feminine},
+      {"пион", G::Masculine},
+      {"тюльпан", G::Masculine},
+      {"страница", G::Feminine},
+      {"книга", G::Feminine},
+      {"ступенька", G::Feminine},
+      {"лестница", G::Feminine},
+      {"лепесток", G::Masculine},
+      {"цветок", G::Masculine},
+      {"стебель", G::Masculine},
+      {"ваза", G::Feminine},
+      {"садовник", G::Masculine, Animate},
+      {"звено", G::Neuter},
+      {"цепь", G::Feminine},
+      {"молоток", G::Masculine},
+      {"пила", G::Feminine},
+      {"шуруп", G::Masculine},
+      {"дрель", G::Feminine},
+      {"гвоздь", G::Masculine},
+      {"отвёртка", G::Feminine},
+      {"ручей", G::Masculine},
+      {"река", G::Feminine},
+      {"холм", G::Masculine},
+      {"гора", G::Feminine},
+      {"камень", G::Masculine},
+      {"луг", G::Masculine},
+      {"тропа", G::Feminine},
+      {"тропинка", G::Feminine},
+      {"дорога", G::Feminine},
+      {"лужа", G::Feminine},
+      {"озеро", G::Neuter},
+      {"рыба", G::Feminine, Animate},
+      {"чешуя", G::Feminine},
+      {"птица", G::Feminine, Animate},
+      {"перья", G::Neuter, false, Plural},
+      {"клюв", G::Masculine},
+      {"крылья", G::Neuter, false, Plural},
+      {"воробей", G::Masculine, Animate},
+      {"черепаха", G::Feminine, Animate},
+      {"панцирь", G::Masculine},
+      {"игла", G::Feminine},
+      {"портной", G::Masculine, Animate},
+      {"кисть", G::Feminine},
+      {"художник", G::Masculine, Animate},
+      {"краска", G::Feminine},
+      {"холст", G::Masculine},
+      {"картина", G::Feminine},
+      {"руль", G::Masculine},
+      {"водитель", G::Masculine, Animate},
+      {"яблоко", G::Neuter},
+      {"груша", G::Feminine},
+      {"слива", G::Feminine},
+      {"морковь", G::Feminine},
+      {"ножницы", G::PluralOnly, false, Plural},
+  };
+  const auto found = std::find_if(words.begin(), words.end(),
+                                  [&](const Lexeme& lexeme) { return lexeme.Text == word; });
+  return found == words.end() ? nullptr : &*found;
+}
+
 long long NextTerm(const SeriesRule& rule, std::span<const long long> before) {
   const auto n = static_cast<long long>(before.size());
   if (n == 0) return rule.A;
@@ -291,6 +394,14 @@ long long NextTerm(const SeriesRule& rule, std::span<const long long> before) {
       if (n == 1) return rule.B;
       if (n == 2) return rule.C;
       return last + before[before.size() - 2] + before[before.size() - 3];
+    case SeriesKind::SumOfTwoLess:
+      if (n == 1) return rule.B;
+      return last + before[before.size() - 2] - rule.C;
+    case SeriesKind::InterleavedGrowing: {
+      const long long moves = n / 2;  // moves the term's own series has made
+      return oddPlace ? rule.C + rule.D * moves * (moves + 1) / 2
+                      : rule.A + rule.B * moves * (moves + 1) / 2;
+    }
   }
   return 0;
 }
@@ -318,6 +429,13 @@ long long Apply(const NumberTransform& transform, long long value) {
       return value * transform.K + transform.M;
     case NumberTransform::ProductNext:
       return value * (value + transform.K);
+    case NumberTransform::ByParity:
+      return value % 2 == 0 ? value / transform.K : value * transform.M + 1;
+    case NumberTransform::PlusReversed: {
+      long long reversed = 0;
+      for (long long rest = value; rest > 0; rest /= 10) reversed = reversed * 10 + rest % 10;
+      return value + reversed;
+    }
   }
   return 0;
 }
@@ -326,20 +444,12 @@ std::string PuzzleText(const Puzzle& puzzle) {
   const auto& p = puzzle.P;
   const auto d = [](long long value) { return std::to_string(value); };
   switch (puzzle.Is) {
-    case Puzzle::ThoughtNumber:
-      return "Я задумал число, умножил его на " + d(p[0]) + " и вычел " + d(p[1]) +
-             ". Получилось " + d(p[2]) + ". Какое число я задумал?";
-    case Puzzle::Meeting:
+    case Puzzle::LateMeeting:
       return "Из двух сёл, между которыми " + d(p[0]) +
-             " км, одновременно вышли навстречу друг другу два пешехода. Один идёт со скоростью " +
-             d(p[1]) + " км/ч, другой — " + d(p[2]) + " км/ч. Через сколько часов они встретятся?";
-    case Puzzle::Ages:
-      return "Маме " + d(p[0]) + " года, а сыну " + d(p[1]) +
-             " лет. Через сколько лет мама будет старше сына ровно в " + d(p[2]) + " раза?";
-    case Puzzle::Basket:
-      return "В корзине яблок в " + d(p[0]) + " раза больше, чем груш. Когда из корзины достали " +
-             d(p[1]) + " яблок, яблок осталось в " + d(p[2]) +
-             " раза больше, чем груш. Сколько груш в корзине?";
+             " км, навстречу друг другу вышли два пешехода. Первый идёт со скоростью " + d(p[1]) +
+             " км/ч, второй — " + d(p[2]) +
+             " км/ч, но вышел на час позже первого. Через сколько часов после выхода первого "
+             "они встретятся?";
   }
   return {};
 }
@@ -347,15 +457,9 @@ std::string PuzzleText(const Puzzle& puzzle) {
 bool Fits(const Puzzle& puzzle, long long x) {
   const auto& p = puzzle.P;
   switch (puzzle.Is) {
-    case Puzzle::ThoughtNumber:
-      return x * p[0] - p[1] == p[2];
-    case Puzzle::Meeting:
-      return x > 0 && (p[1] + p[2]) * x == p[0];
-    case Puzzle::Ages:
-      return x >= 0 && p[0] + x == p[2] * (p[1] + x);
-    case Puzzle::Basket: {
-      const long long pears = x, apples = p[0] * x;
-      return x > 0 && apples - p[1] == p[2] * pears;
+    case Puzzle::LateMeeting: {
+      const long long first = p[1] * x, second = p[2] * (x - 1);
+      return x >= 1 && first + second == p[0];
     }
   }
   return false;
@@ -364,14 +468,8 @@ bool Fits(const Puzzle& puzzle, long long x) {
 long long Solve(const Puzzle& puzzle) {
   const auto& p = puzzle.P;
   switch (puzzle.Is) {
-    case Puzzle::ThoughtNumber:
-      return (p[2] + p[1]) / p[0];
-    case Puzzle::Meeting:
-      return p[0] / (p[1] + p[2]);
-    case Puzzle::Ages:
-      return (p[0] - p[2] * p[1]) / (p[2] - 1);
-    case Puzzle::Basket:
-      return p[1] / (p[0] - p[2]);
+    case Puzzle::LateMeeting:
+      return (p[0] + p[2]) / (p[1] + p[2]);
   }
   return 0;
 }
@@ -495,9 +593,31 @@ bool Obeys(const MatrixRule& rule, std::span<const Figure> grid) {
 Figure SeriesTerm(const FigureSeries& series, int index) {
   Figure figure = series.First;
   for (const auto& [trait, step] : series.Steps) {
-    SetTrait(figure, trait, Wrap(TraitValue(series.First, trait) + step * index, Cycle(trait)));
+    int moved = step * index;
+    for (const auto& [grown, growth] : series.Growths) {
+      if (grown == trait) moved += growth * index * (index - 1) / 2;
+    }
+    SetTrait(figure, trait, Wrap(TraitValue(series.First, trait) + moved, Cycle(trait)));
   }
   return figure;
+}
+
+std::vector<std::pair<int, int>> PieceSquares(Piece piece) {
+  switch (piece) {
+    case Piece::None:
+      break;
+    case Piece::Hook:
+      return {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {1, 2}};
+    case Piece::Boot:
+      return {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {1, 1}, {0, 3}};
+    case Piece::Flag:
+      return {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {0, 1}, {0, 2}, {0, 3}};
+    case Piece::Seat:
+      return {{0, 0}, {0, 1}, {1, 1}, {2, 1}, {2, 2}, {0, 2}, {2, 0}, {0, 3}};
+    case Piece::Stair:
+      return {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {3, 2}, {2, 3}};
+  }
+  return {};
 }
 
 Figure Transformed(const FigureTransform& transform) {
@@ -510,8 +630,10 @@ std::string FeatureValue(const Word& word, WordFeature feature) {
   switch (feature) {
     case WordFeature::Category:
       return word.Category;
-    case WordFeature::Gender:
-      return std::to_string(static_cast<int>(word.Kind));
+    case WordFeature::Gender: {
+      const Lexeme* lexeme = LookUp(word.Text);
+      return lexeme == nullptr ? "?" : std::to_string(static_cast<int>(lexeme->Kind));
+    }
     case WordFeature::Syllables: {
       static const std::set<std::string> vowels = {"а", "е", "ё", "и", "о",
                                                    "у", "ы", "э", "ю", "я"};
@@ -565,7 +687,7 @@ std::string StatementText(const Syllogism& syllogism, const Statement& statement
     case Statement::None:
       return "Ни один " + s.Singular + " не является " + p.Instrumental + ".";
     case Statement::SomeNot:
-      return "Некоторые " + s.Plural + " — не " + p.Plural + ".";
+      return "Некоторые " + s.Plural + " не являются " + p.PluralInstrumental + ".";
   }
   return {};
 }
@@ -812,10 +934,225 @@ std::vector<Figure> OptionFigures(const Question& question) {
       question.Body);
 }
 
+namespace {
+
+// Russian letters in lower case; everything else as it is.
+std::string Lower(const std::string& character) {
+  if (character == "Ё") return "ё";
+  if (character.size() != 2 || static_cast<unsigned char>(character[0]) != 0xD0) return character;
+  const auto second = static_cast<unsigned char>(character[1]);
+  if (second >= 0x90 && second <= 0x9F) return {'\xD0', static_cast<char>(second + 0x20)};
+  if (second >= 0xA0 && second <= 0xAF) return {'\xD1', static_cast<char>(second - 0x20)};
+  return character;
+}
+
+bool IsLetter(const std::string& character) {
+  if (character.size() == 1) return std::isalpha(static_cast<unsigned char>(character[0])) != 0;
+  const std::string lower = Lower(character);
+  return lower == "ё" || (lower >= "а" && lower <= "п") || (lower >= "р" && lower <= "я");
+}
+
+// The words of a text in lower case, without punctuation.
+std::vector<std::string> WordsOf(std::string_view text) {
+  std::vector<std::string> words(1);
+  for (const std::string& character : Characters(text)) {
+    if (IsLetter(character)) {
+      words.back() += Lower(character);
+    } else if (!words.back().empty()) {
+      words.emplace_back();
+    }
+  }
+  if (words.back().empty()) words.pop_back();
+  return words;
+}
+
+long long LetterCount(std::string_view text) {
+  long long count = 0;
+  for (const std::string& word : WordsOf(text))
+    count += static_cast<long long>(Characters(word).size());
+  return count;
+}
+
+long long SyllableCount(std::string_view text) {
+  static const std::set<std::string> vowels = {"а", "е", "ё", "и", "о", "у", "ы", "э", "ю", "я"};
+  long long count = 0;
+  for (const std::string& word : WordsOf(text)) {
+    for (const std::string& character : Characters(word)) count += vowels.contains(character);
+  }
+  return count;
+}
+
+// The options holding the largest (or smallest) value; none when all four hold the same.
+std::vector<int> Extreme(const std::array<long long, OptionCount>& values, bool largest) {
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  if (*low == *high) return {};
+  std::vector<int> picks;
+  for (int option = 1; option <= OptionCount; ++option) {
+    if (values[static_cast<std::size_t>(option - 1)] == (largest ? *high : *low)) {
+      picks.push_back(option);
+    }
+  }
+  return picks;
+}
+
+// The one option that has it while the other three do not.
+std::vector<int> OnlyOne(const std::array<bool, OptionCount>& has) {
+  if (std::count(has.begin(), has.end(), true) != 1) return {};
+  return {static_cast<int>(std::find(has.begin(), has.end(), true) - has.begin()) + 1};
+}
+
+template <typename Value>
+std::vector<int> Alone(const std::array<Value, OptionCount>& values) {
+  const int odd = SingledOut(values);
+  return odd < 0 ? std::vector<int>{} : std::vector<int>{odd + 1};
+}
+
+// Words, names or statements: what a test-taker sees without reading them for their sense.
+std::vector<Shortcut> TextShortcuts(const Question& question) {
+  std::array<std::string, OptionCount> texts;
+  for (int option = 1; option <= OptionCount; ++option) {
+    texts[static_cast<std::size_t>(option - 1)] = OptionText(question, option);
+  }
+  std::array<long long, OptionCount> letters{}, syllables{};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    letters[i] = LetterCount(texts[i]);
+    syllables[i] = SyllableCount(texts[i]);
+  }
+  std::vector<Shortcut> shortcuts = {
+      {"the longest option by letters", Extreme(letters, true), false},
+      {"the shortest option by letters", Extreme(letters, false), false},
+      {"the longest option by syllables", Extreme(syllables, true), false},
+      {"the shortest option by syllables", Extreme(syllables, false), false},
+  };
+  if (const auto* ordering = BodyOf<Ordering>(question)) {
+    std::array<bool, OptionCount> male{}, female{};
+    for (std::size_t i = 0; i < male.size(); ++i) {
+      male[i] = ordering->People.at(static_cast<std::size_t>(ordering->Options[i])).Male;
+      female[i] = !male[i];
+    }
+    shortcuts.push_back({"the only male name", OnlyOne(male), false});
+    shortcuts.push_back({"the only female name", OnlyOne(female), false});
+  } else if (const auto* syllogism = BodyOf<Syllogism>(question)) {
+    std::array<std::set<std::string>, OptionCount> words;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const std::vector<std::string> list = WordsOf(texts[i]);
+      words[i] = {list.begin(), list.end()};
+    }
+    std::set<std::string> stem;
+    for (const Statement& premise : syllogism->Premises) {
+      for (const std::string& word : WordsOf(StatementText(*syllogism, premise))) stem.insert(word);
+    }
+    std::array<long long, OptionCount> withOthers{}, withStem{};
+    std::array<bool, OptionCount> negative{}, affirmative{}, universal{}, particular{};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      for (const std::string& word : words[i]) {
+        for (std::size_t j = 0; j < words.size(); ++j)
+          withOthers[i] += j != i && words[j].contains(word);
+        withStem[i] += stem.contains(word);
+      }
+      const Statement::Kind kind = syllogism->Options[i].Is;
+      negative[i] = kind == Statement::None || kind == Statement::SomeNot;
+      affirmative[i] = !negative[i];
+      universal[i] = kind == Statement::All || kind == Statement::None;
+      particular[i] = !universal[i];
+    }
+    shortcuts.insert(
+        shortcuts.end(),
+        {{"the option sharing the most words with the others", Extreme(withOthers, true), false},
+         {"the option sharing the fewest words with the others", Extreme(withOthers, false), false},
+         {"the option sharing the most words with the statements", Extreme(withStem, true), false},
+         {"the option sharing the fewest words with the statements", Extreme(withStem, false),
+          false},
+         {"the only negative statement", OnlyOne(negative), false},
+         {"the only affirmative statement", OnlyOne(affirmative), false},
+         {"the only universal statement", OnlyOne(universal), false},
+         {"the only particular statement", OnlyOne(particular), false}});
+  } else {
+    std::array<std::string, OptionCount> animacy, gender, number;
+    std::array<bool, OptionCount> proper{};
+    bool known = true;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const Lexeme* lexeme = LookUp(texts[i]);
+      known = known && lexeme != nullptr;
+      if (lexeme != nullptr) {
+        animacy[i] = lexeme->Animate ? "animate" : "inanimate";
+        gender[i] = std::to_string(static_cast<int>(lexeme->Kind));
+        number[i] = lexeme->Plural ? "plural" : "singular";
+      }
+      const std::vector<std::string> characters = Characters(texts[i]);
+      proper[i] = !characters.empty() && Lower(characters.front()) != characters.front();
+    }
+    shortcuts.push_back({"the only proper name", OnlyOne(proper), false});
+    if (known) {
+      shortcuts.insert(shortcuts.end(),
+                       {{"the word alone in animacy", Alone(animacy), false},
+                        {"the word alone in gender", Alone(gender), false},
+                        {"the word alone in grammatical number", Alone(number), false}});
+    }
+  }
+  return shortcuts;
+}
+
+// The numbers a test-taker sees above the options.
+std::vector<long long> ShownNumbers(const Question& question) {
+  if (const auto* series = BodyOf<Series>(question)) return series->Shown;
+  if (const auto* analogy = BodyOf<NumberAnalogy>(question)) {
+    std::vector<long long> shown;
+    for (const auto& [from, to] : analogy->Examples) shown.insert(shown.end(), {from, to});
+    shown.push_back(analogy->Query);
+    return shown;
+  }
+  if (const auto* puzzle = BodyOf<Puzzle>(question)) return {puzzle->P.begin(), puzzle->P.end()};
+  return {};
+}
+
+std::vector<Shortcut> NumberShortcuts(const Question& question) {
+  std::array<long long, OptionCount> values{};
+  for (int option = 1; option <= OptionCount; ++option) {
+    values[static_cast<std::size_t>(option - 1)] = std::stoll(OptionText(question, option));
+  }
+  std::array<bool, OptionCount> even{}, odd{};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    even[i] = values[i] % 2 == 0;
+    odd[i] = !even[i];
+  }
+  std::set<int> multiples;
+  for (long long shown : ShownNumbers(question)) {
+    if (shown < 2) continue;
+    std::array<bool, OptionCount> divisible{};
+    for (std::size_t i = 0; i < values.size(); ++i) divisible[i] = values[i] % shown == 0;
+    for (int option : OnlyOne(divisible)) multiples.insert(option);
+  }
+  return {{"the only even option", OnlyOne(even), false},
+          {"the only odd option", OnlyOne(odd), false},
+          {"the only multiple of a number shown", {multiples.begin(), multiples.end()}, true}};
+}
+
+int RightOption(const Question& question) {
+  int right = 0;
+  for (int option = 1; option <= OptionCount; ++option) {
+    if (IsRightOption(question, option)) right = right == 0 ? option : -1;
+  }
+  return right;
+}
+
+bool AnsweredWithNumber(QuestionKind kind) {
+  return kind == QuestionKind::NumberSeries || kind == QuestionKind::NumberAnalogyKind ||
+         kind == QuestionKind::WordProblem;
+}
+
+}  // namespace
+
 std::vector<Shortcut> SurfaceShortcuts(const Question& question) {
+  // In an odd-one-out item the odd one is meant to stand out; its listed traits are checked apart.
+  if (question.Kind == QuestionKind::OddFigureKind ||
+      question.Kind == QuestionKind::OddNumberKind) {
+    return {};
+  }
+  if (AnsweredWithNumber(question.Kind)) return NumberShortcuts(question);
   std::vector<std::vector<std::string>> options;
-  if (const auto* code = BodyOf<WordAnalogy>(question);
-      code && code->Rule.Is == WordRelation::Code) {
+  const auto* code = BodyOf<WordAnalogy>(question);
+  if (code && code->Rule.Is == WordRelation::Code) {
     std::size_t longest = 0;
     for (const std::string& option : code->Options) {
       longest = std::max(longest, Characters(option).size());
@@ -832,8 +1169,18 @@ std::vector<Shortcut> SurfaceShortcuts(const Question& question) {
       options.push_back(properties);
     }
   }
-  if (options.size() != static_cast<std::size_t>(OptionCount)) return {};
+  if (options.size() != static_cast<std::size_t>(OptionCount)) {
+    return OptionText(question, 1).empty() ? std::vector<Shortcut>{} : TextShortcuts(question);
+  }
   std::vector<Shortcut> shortcuts = ShortcutsOver(options);
+  const std::vector<Figure> figures = OptionFigures(question);
+  if (!figures.empty()) {
+    std::array<long long, OptionCount> lines{};
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      lines[i] = std::popcount(static_cast<unsigned>(figures[i].Lines));
+    shortcuts.push_back({"the option with the fewest lines", Extreme(lines, false), false});
+    shortcuts.push_back({"the option with the most lines", Extreme(lines, true), false});
+  }
   const std::vector<Figure>* cells = nullptr;
   if (const auto* matrix = BodyOf<FigureMatrix>(question)) cells = &matrix->Cells;
   if (const auto* series = BodyOf<FigureSeries>(question)) cells = &series->Cells;
@@ -845,7 +1192,6 @@ std::vector<Shortcut> SurfaceShortcuts(const Question& question) {
       for (std::size_t i = 0; i < properties.size(); ++i) seen[i].insert(properties[i]);
     }
     std::vector<int> repeating, fresh, familiar, unfamiliar;
-    const std::vector<Figure> figures = OptionFigures(question);
     for (int option = 1; option <= OptionCount; ++option) {
       const Figure& figure = figures[static_cast<std::size_t>(option - 1)];
       const bool repeats = std::find(cells->begin(), cells->end(), figure) != cells->end();
@@ -871,10 +1217,6 @@ std::vector<Shortcut> SurfaceShortcuts(const Question& question) {
 }
 
 std::vector<std::string> ShortcutsToTheAnswer(const Question& question) {
-  std::vector<int> right;
-  for (int option = 1; option <= OptionCount; ++option) {
-    if (IsRightOption(question, option)) right.push_back(option);
-  }
   std::vector<std::string> found;
   if (const auto* odd = BodyOf<OddWord>(question)) {
     for (WordFeature feature : WordFeatures) {
@@ -889,7 +1231,6 @@ std::vector<std::string> ShortcutsToTheAnswer(const Question& question) {
                         std::to_string(singled + 1));
       }
     }
-    return found;
   }
   if (const auto* odd = BodyOf<OddFigure>(question)) {
     for (Trait trait : odd->Listed) {
@@ -904,47 +1245,124 @@ std::vector<std::string> ShortcutsToTheAnswer(const Question& question) {
     }
     return found;
   }
-  if (right.size() != 1) return found;
+  std::vector<std::string> words;
+  if (question.Kind == QuestionKind::Classification ||
+      question.Kind == QuestionKind::WordAnalogyKind) {
+    for (int option = 1; option <= OptionCount; ++option)
+      words.push_back(OptionText(question, option));
+  }
+  if (const auto* analogy = BodyOf<WordAnalogy>(question);
+      analogy && question.Kind == QuestionKind::WordAnalogyKind) {
+    words.insert(words.end(), {analogy->Example.first, analogy->Example.second, analogy->Query});
+  }
+  for (const std::string& word : words) {
+    if (LookUp(word) == nullptr) found.push_back("«" + word + "» is not among the everyday words");
+  }
+  const int right = RightOption(question);
+  if (right <= 0) return found;
   for (const Shortcut& shortcut : SurfaceShortcuts(question)) {
-    const bool picksRight = std::find(shortcut.Picks.begin(), shortcut.Picks.end(),
-                                      right.front()) != shortcut.Picks.end();
-    if (picksRight && shortcut.Picks.size() < static_cast<std::size_t>(OptionCount)) {
-      found.push_back(shortcut.Name);
-    }
+    const bool picksRight =
+        std::find(shortcut.Picks.begin(), shortcut.Picks.end(), right) != shortcut.Picks.end();
+    const std::size_t most = shortcut.TiesCount ? OptionCount - 1 : 1;
+    if (picksRight && shortcut.Picks.size() <= most) found.push_back(shortcut.Name);
   }
   return found;
 }
 
-std::vector<std::string> SetShortcuts(std::span<const Question> questions) {
-  std::array<std::vector<int>, OptionCount> byRank;
-  int numeric = 0;
+std::vector<StrategyScore> StrategyScores(std::span<const Question> questions) {
+  std::vector<StrategyScore> scores;
+  const auto tally = [&](const std::string& name, const std::vector<int>& picks, int right,
+                         int number) {
+    auto score = std::find_if(scores.begin(), scores.end(),
+                              [&](const StrategyScore& entry) { return entry.Name == name; });
+    if (score == scores.end()) score = scores.insert(scores.end(), StrategyScore{name, 0, 0, {}});
+    if (picks.empty() || picks.size() >= static_cast<std::size_t>(OptionCount)) return;
+    ++score->Applies;
+    if (std::find(picks.begin(), picks.end(), right) == picks.end()) return;
+    score->Scored += 1.0 / static_cast<double>(picks.size());
+    score->Items.push_back(number);
+  };
+  static const char* const ranks[] = {
+      "the smallest number offered", "the second smallest number offered",
+      "the second largest number offered", "the largest number offered"};
   for (const Question& question : questions) {
-    if (question.Kind != QuestionKind::NumberSeries &&
-        question.Kind != QuestionKind::NumberAnalogyKind &&
-        question.Kind != QuestionKind::WordProblem) {
-      continue;
+    const int right = RightOption(question);
+    if (right <= 0) continue;
+    for (const Shortcut& shortcut : SurfaceShortcuts(question)) {
+      tally(shortcut.Name, shortcut.Picks, right, question.Number);
     }
-    std::vector<long long> values;
-    long long right = 0;
+    if (!AnsweredWithNumber(question.Kind)) continue;
+    std::vector<std::pair<long long, int>> byValue;
     for (int option = 1; option <= OptionCount; ++option) {
-      values.push_back(std::stoll(OptionText(question, option)));
-      if (IsRightOption(question, option)) right = values.back();
+      byValue.emplace_back(std::stoll(OptionText(question, option)), option);
     }
-    std::sort(values.begin(), values.end());
-    const auto rank = std::find(values.begin(), values.end(), right) - values.begin();
-    byRank.at(static_cast<std::size_t>(rank)).push_back(question.Number);
-    ++numeric;
+    std::sort(byValue.begin(), byValue.end());
+    for (std::size_t rank = 0; rank < byValue.size(); ++rank) {
+      tally(ranks[rank], {byValue[rank].second}, right, question.Number);
+    }
   }
-  static const char* const ranks[] = {"the smallest", "the second smallest", "the second largest",
-                                      "the largest"};
+  return scores;
+}
+
+std::vector<std::string> SetShortcuts(std::span<const Question> questions) {
   std::vector<std::string> found;
-  for (std::size_t rank = 0; rank < byRank.size(); ++rank) {
-    if (3 * static_cast<int>(byRank[rank].size()) > numeric) {
-      std::string items;
-      for (int number : byRank[rank]) items += " " + std::to_string(number);
-      found.push_back(std::string(ranks[rank]) + " number offered is right in " +
-                      std::to_string(byRank[rank].size()) + " of " + std::to_string(numeric) +
-                      " items:" + items);
+  for (const StrategyScore& score : StrategyScores(questions)) {
+    if (3 * score.Scored <= score.Applies + 1e-9) continue;
+    std::string items;
+    for (int number : score.Items) items += " " + std::to_string(number);
+    std::ostringstream scored;
+    scored << score.Scored;
+    found.push_back(score.Name + " scores " + scored.str() + " of the " +
+                    std::to_string(score.Applies) + " items it applies to:" + items);
+  }
+  return found;
+}
+
+namespace {
+
+std::vector<Figure> FiguresShown(const Question& question) {
+  std::vector<Figure> figures = OptionFigures(question);
+  if (const auto* matrix = BodyOf<FigureMatrix>(question)) {
+    figures.insert(figures.end(), matrix->Cells.begin(), matrix->Cells.end());
+  } else if (const auto* series = BodyOf<FigureSeries>(question)) {
+    figures.insert(figures.end(), series->Cells.begin(), series->Cells.end());
+  } else if (const auto* transform = BodyOf<FigureTransform>(question)) {
+    figures.push_back(transform->Sample);
+  }
+  return figures;
+}
+
+}  // namespace
+
+std::vector<std::string> SharedFigures(std::span<const Question> questions) {
+  static const char* const pieces[] = {"", "hook", "boot", "flag", "seat", "stair"};
+  std::vector<std::string> found;
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    const std::vector<Figure> first = FiguresShown(questions[i]);
+    const std::vector<Figure> firstOptions = OptionFigures(questions[i]);
+    for (std::size_t j = i + 1; j < questions.size(); ++j) {
+      const std::vector<Figure> second = FiguresShown(questions[j]);
+      const std::vector<Figure> secondOptions = OptionFigures(questions[j]);
+      const std::string pair = "questions " + std::to_string(questions[i].Number) + " and " +
+                               std::to_string(questions[j].Number);
+      std::set<Piece> shared;
+      for (const Figure& a : first) {
+        for (const Figure& b : second) {
+          if (a.Shown != Piece::None && a.Shown == b.Shown) shared.insert(a.Shown);
+        }
+      }
+      for (Piece piece : shared) {
+        found.push_back(pair + " both show the " + pieces[static_cast<int>(piece)]);
+      }
+      // An option met again in another item tells what that option is made of.
+      const auto within = [](const std::vector<Figure>& options, const std::vector<Figure>& all) {
+        return std::any_of(options.begin(), options.end(), [&](const Figure& option) {
+          return std::find(all.begin(), all.end(), option) != all.end();
+        });
+      };
+      if (shared.empty() && (within(firstOptions, second) || within(secondOptions, first))) {
+        found.push_back(pair + " show the same figure among the options");
+      }
     }
   }
   return found;

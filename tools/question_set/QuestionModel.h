@@ -29,6 +29,10 @@ enum class SeriesKind {
   AlternatingAdd,          // A, then + B and + C in turn
   InterleavedAddMultiply,  // A, C, then each term is the one two back + B (even places) or * D
   SumOfThree,              // A, B, C, then each term is the sum of the three before
+  SumOfTwoLess,            // A, B, then each term is the sum of the two before less C
+  // Two series in turn, each moving on by a step that grows by its own unit: A, then + B, + 2B,
+  // + 3B... at the even places; C, then + D, + 2D, + 3D... at the odd places.
+  InterleavedGrowing,
 };
 
 struct SeriesRule {
@@ -58,8 +62,10 @@ struct OddNumber {
 
 struct NumberTransform {
   enum Kind {
-    Linear,       // x * K + M
-    ProductNext,  // x * (x + K)
+    Linear,        // x * K + M
+    ProductNext,   // x * (x + K)
+    ByParity,      // an even x divided by K; an odd x times M, plus 1
+    PlusReversed,  // x plus x with its digits read backwards
   } Is = Linear;
   long long K = 0, M = 0;
 };
@@ -76,11 +82,10 @@ struct NumberAnalogy {
 // tells them.
 struct Puzzle {
   enum Kind {
-    ThoughtNumber,  // x * P0 - P1 = P2
-    Meeting,        // two walk towards each other over P0 km at P1 and P2 km/h; hours?
-    Ages,           // mother P0, son P1; in how many years is she P2 times his age?
-    Basket,         // P0 times more apples than pears; P1 apples taken, now P2 times; pears?
-  } Is = ThoughtNumber;
+    // Two walk towards each other over P0 km at P1 and P2 km/h, the second setting out an hour
+    // after the first; how many hours after the first set out do they meet?
+    LateMeeting,
+  } Is = LateMeeting;
   std::array<long long, 3> P{};
   std::array<long long, OptionCount> Options{};
 };
@@ -95,7 +100,9 @@ long long Solve(const Puzzle& puzzle);
 enum class Shape { Circle, Square, Triangle, Diamond };
 enum class Fill { Empty, Grey, Black };
 // Pieces made of unit squares, none of them symmetric, so every turn and mirror image differs.
-enum class Piece { None, Hook, Boot, Flag };
+enum class Piece { None, Hook, Boot, Flag, Seat, Stair };
+// The unit squares of a piece before any turn, x to the right and y down.
+std::vector<std::pair<int, int>> PieceSquares(Piece piece);
 
 // Strokes a figure's box may hold: its four sides, both diagonals and both middle lines.
 namespace Stroke {
@@ -143,6 +150,9 @@ struct AttributePattern {
     Step,       // each row moves on by the same amount from cell to cell: Values[row] + Shift * c
     Union,      // strokes: the last cell of a row joins the strokes of the two before (no overlap)
     Exclusive,  // strokes: the last cell keeps the strokes that only one of the two before has
+    // strokes: every cell joins the strokes its row shares with those its column shares,
+    // Values[row] | Second[column], no stroke in two rows' or two columns' share
+    RowAndColumn,
   } Is = Constant;
   std::array<int, 3> Values{};  // Union, Exclusive: the first column's strokes, row by row
   std::array<int, 3> Second{};  // Union, Exclusive: the second column's strokes
@@ -169,12 +179,14 @@ struct FigureMatrix {
   std::array<Figure, OptionCount> Options;
 };
 
-// Figures in a row, each trait moving on by its step from one to the next.
+// Figures in a row, each trait moving on by its step from one to the next; a trait that also
+// has a growth adds it to its step at every move.
 struct FigureSeries {
   Figure First;
   std::vector<std::pair<Trait, int>> Steps;
   std::vector<Figure> Cells;
   std::array<Figure, OptionCount> Options;
+  std::vector<std::pair<Trait, int>> Growths;
 };
 Figure SeriesTerm(const FigureSeries& series, int index);
 
@@ -201,8 +213,18 @@ enum class Gender { Masculine, Feminine, Neuter, PluralOnly, None };
 struct Word {
   std::string Text;
   std::string Category;  // what the word names, as the classification is meant to be read
-  Gender Kind = Gender::None;
 };
+
+// An everyday word with what a test-taker may notice in it besides its meaning. A plural noun
+// keeps the gender of its singular; words other than nouns have none and are not animate.
+struct Lexeme {
+  std::string_view Text;
+  Gender Kind = Gender::None;
+  bool Animate = false;
+  bool Plural = false;
+};
+// The everyday words the verbal items may use; nullptr for a word the list does not hold.
+const Lexeme* LookUp(std::string_view word);
 
 // A property a test-taker may notice in a word; the classification must not hinge on any but the
 // category.
@@ -217,7 +239,7 @@ struct OddWord {
   std::array<Word, OptionCount> Options;
 };
 
-enum class WordRelation { Opposite, PartOfWhole, ToolOfWorker, SmallToLarge, Code };
+enum class WordRelation { Opposite, PartOfWhole, ToolOfWorker, SmallToLarge, Covering, Code };
 // Whether `second` stands to `first` in the relation. Code: every letter moved `shift` places
 // on, and the word read backwards when `reverse` is set.
 struct Relation {
@@ -238,7 +260,8 @@ struct WordAnalogy {
 
 // Categorical statements over three groups of people, read with every group taken as not empty.
 struct Term {
-  std::string Plural, Singular, Instrumental;  // почтальоны, почтальон, почтальоном
+  // почтальоны, почтальон, почтальоном, почтальонами
+  std::string Plural, Singular, Instrumental, PluralInstrumental;
 };
 struct Statement {
   enum Kind { All, Some, None, SomeNot } Is = All;
@@ -255,6 +278,7 @@ bool Follows(const Syllogism& syllogism, const Statement& conclusion);
 
 struct Person {
   std::string Name, Genitive;  // Оля, Оли
+  bool Male = false;
 };
 struct AgeFact {
   int Older = 0, Younger = 1;
@@ -316,20 +340,46 @@ std::string OptionText(const Question& question, int option);
 std::vector<Figure> OptionFigures(const Question& question);
 
 // Ways to pick an option without solving the question. Each names the options it would pick;
-// a way that picks all four, or none, tells nothing.
+// a way that picks all four, or none, tells nothing. A way whose picks hold the right option
+// among others gives the answer away when TiesCount is set; otherwise it leaves a guess among
+// them, and only picking the right option alone gives it away.
 struct Shortcut {
   std::string Name;
   std::vector<int> Picks;  // option numbers
+  bool TiesCount = true;
 };
 // For figure options and codes: the options built from each property's most common value, the
 // options agreeing most and least with the others, the options alone in some property; for
 // matrices and series also the one option that repeats a shown cell, or the one that does not,
-// and the one option whose every property some cell shows, or the one with a property none does.
+// and the one option whose every property some cell shows, or the one with a property none does;
+// for line figures the options with the fewest and the most lines.
+// For words: the longest and the shortest by letters and by syllables, the one alone in animacy,
+// gender or grammatical number, the only proper name, the only male or female name. For
+// statements: the same lengths, the ones sharing the most and the fewest words with the other
+// options and with the statements above them, the only negative, affirmative, universal or
+// particular one. For numbers: the only even or odd one, the only multiple of a number shown.
 std::vector<Shortcut> SurfaceShortcuts(const Question& question);
 // The shortcuts that would lead to the right option; empty when none does. For odd-one-out items:
-// the listed properties other than the rule that single out some option.
+// the listed properties other than the rule that single out some option. A word of a verbal
+// item that the everyday list does not hold is named too: its traits cannot be judged.
 std::vector<std::string> ShortcutsToTheAnswer(const Question& question);
 
-// Shortcuts over the whole set: for the items answered with a number, always taking the smallest,
-// the second, the third or the largest number offered must be right in at most a third of them.
+// How one way of answering without solving fares over a set: the items where it picks some
+// options but not all, and what it scores there, a pick of k options that holds the right one
+// counting 1/k (a guess among them).
+struct StrategyScore {
+  std::string Name;
+  int Applies = 0;
+  double Scored = 0;
+  std::vector<int> Items;  // the numbers of the items where its picks hold the right option
+};
+// Every way of SurfaceShortcuts, and for the items answered with a number always taking the
+// smallest, the second, the third or the largest number offered, by name in a fixed order.
+std::vector<StrategyScore> StrategyScores(std::span<const Question> questions);
+
+// Shortcuts over the whole set: no way of answering without solving may score more than a third
+// of the items it applies to.
 std::vector<std::string> SetShortcuts(std::span<const Question> questions);
+
+// Pairs of items that show the same piece or the same figure, so that one gives away the other.
+std::vector<std::string> SharedFigures(std::span<const Question> questions);

@@ -221,8 +221,8 @@ void DrawStrokes(Canvas& canvas, int lines, const BoxGeometry& g) {
 
 void DrawHand(Canvas& canvas, int place, const BoxGeometry& g) {
   const PagePointF centre{double(g.CentreX), double(g.CentreY)};
-  const PagePointF end = centre + (F(g.Place(place)) - centre) * 0.8;
-  canvas.SetPen(Pen{Accent, 3.5 * g.Scale, LineCap::Round});
+  const PagePointF end = centre + (F(g.Place(place)) - centre) * 0.9;
+  canvas.SetPen(Pen{Accent, 4 * g.Scale, LineCap::Round});
   canvas.DrawLine(centre, end);
   canvas.SetPen(std::nullopt);
   canvas.SetBrush(Accent);
@@ -236,19 +236,10 @@ void DrawDot(Canvas& canvas, int place, const BoxGeometry& g) {
   canvas.DrawEllipse(Circle(F(g.Place(place)), r));
 }
 
-// Unit squares of each piece, x to the right and y down, before any turn.
 std::vector<PagePoint> PieceCells(Piece piece) {
-  switch (piece) {
-    case Piece::None:
-      break;
-    case Piece::Hook:
-      return {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {1, 2}};
-    case Piece::Boot:
-      return {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {1, 1}, {0, 3}};
-    case Piece::Flag:
-      return {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {0, 1}, {0, 2}, {0, 3}};
-  }
-  return {};
+  std::vector<PagePoint> cells;
+  for (const auto& [x, y] : PieceSquares(piece)) cells.push_back({x, y});
+  return cells;
 }
 
 void DrawPiece(Canvas& canvas, const Figure& figure, const PageRect& box) {
@@ -720,8 +711,9 @@ std::unique_ptr<Canvas> QuestionPage(int number) {
   canvas->SetFont(Font(14));
   DrawWrapped(*canvas, {Margin, NoteTop, InnerWidth, Height - NoteTop - 6}, TextAlign::TopCentre,
               Font(14),
-              "Наберите номер выбранного ответа "
-              "(1,\u00a02,\u00a03\u00a0или\u00a04) в\u00a0поле ответа.");
+              "Введите номер выбранного варианта "
+              "(1,\u00a02,\u00a03\u00a0или\u00a04) "
+              "в\u00a0поле для\u00a0ответов.");
   return canvas;
 }
 

@@ -6,7 +6,8 @@
 #include "engine/TestState.h"
 
 // The blueprint: a third of the items figural and spatial, a third numeric, a third verbal and
-// logical, in four bands of ten that grow harder; within a band the three parts take turns.
+// logical, in four bands of ten that grow harder within each part; within a band the three parts
+// take turns.
 //
 //                      band 1 (1-10)  band 2 (11-20)  band 3 (21-30)  band 4 (31-40)
 //   figural, spatial   2 5 8          12 15 18        22 25 28        31 34 37 40
@@ -16,7 +17,9 @@
 // Distractors of figure items come in a balanced pattern: over the properties in play, each
 // wrong option shares the right one's value in all but two, and every value is held by exactly
 // two of the four options, so neither the majority of the options nor the odd one out among them
-// points anywhere.
+// points anywhere. No piece is shown by two items, nor an option of one item anywhere in
+// another. The one link between items kept on purpose: 37 cancels the lines that 15 joins, and
+// offers the joined figure as a lure.
 
 namespace {
 
@@ -101,8 +104,9 @@ Question MatrixQuestion(int number, int band, const MatrixRule& rule,
 
 Question SeriesQuestion(int number, int band, const Figure& first,
                         const std::vector<std::pair<Trait, int>>& steps, int shown,
-                        const std::array<Figure, OptionCount - 1>& wrong) {
-  FigureSeries body{first, steps, {}, {}};
+                        const std::array<Figure, OptionCount - 1>& wrong,
+                        const std::vector<std::pair<Trait, int>>& growths = {}) {
+  FigureSeries body{first, steps, {}, {}, growths};
   for (int i = 0; i < shown; ++i) body.Cells.push_back(SeriesTerm(body, i));
   body.Options = Place(number, SeriesTerm(body, shown), wrong);
   return {number, QuestionKind::FigureSeriesKind, band, "Какой рисунок продолжает ряд?", body};
@@ -142,17 +146,6 @@ Question WordAnalogyQuestion(int number, int band, WordRelation relation, const 
   body.Options = Place(number, Partner(rule, query), wrong);
   return {number, QuestionKind::WordAnalogyKind, band,
           "Слова второй пары связаны так же, как слова первой. Какое слово пропущено?", body};
-}
-
-Question CipherQuestion(int number, int band, const Relation& rule, const std::string& first,
-                        const std::string& query,
-                        const std::array<std::string, OptionCount - 1>& wrong) {
-  WordAnalogy body{rule, {first, Partner(rule, first)}, query, {}};
-  body.Options = Place(number, Partner(rule, query), wrong);
-  return {number, QuestionKind::Cipher, band,
-          "Слово " + first + " зашифровали как " + body.Example.second +
-              ". Как тем же шифром записать слово " + query + "?",
-          body};
 }
 
 Question SyllogismQuestion(int number, int band, const std::array<Term, 3>& terms,
@@ -209,12 +202,14 @@ Figure PieceOf(Piece piece, int turn = 0, bool mirrored = false, int dot = -1) {
   return figure;
 }
 
-Term T(std::string plural, std::string singular, std::string instrumental) {
-  return {std::move(plural), std::move(singular), std::move(instrumental)};
+Term T(std::string plural, std::string singular, std::string instrumental,
+       std::string pluralInstrumental) {
+  return {std::move(plural), std::move(singular), std::move(instrumental),
+          std::move(pluralInstrumental)};
 }
 
-Word W(std::string text, std::string category, Gender gender) {
-  return {std::move(text), std::move(category), gender};
+Word W(std::string text, std::string category) {
+  return {std::move(text), std::move(category)};
 }
 
 }  // namespace
@@ -224,54 +219,56 @@ std::vector<Question> SampleQuestions() {
   using P = AttributePattern;
   using S = Statement;
   namespace L = Stroke;
+  constexpr bool Male = true, Female = false;
   std::vector<Question> set;
 
   // Band 1: one rule, one step.
   set.push_back(NumberSeriesQuestion(1, 1, Rule(K::Arithmetic, 3, 4), 5, {21, 27, 24}));
-  set.push_back(SeriesQuestion(2, 1, Box(L::Frame, 0), {{Trait::Dot, 1}}, 4,
-                               {Box(L::Frame, 5), Box(L::Frame, 7), Box(L::Frame, 3)}));
+  set.push_back(SeriesQuestion(2, 1, Box(L::Frame, 4), {{Trait::Dot, 1}}, 3,
+                               {Box(L::Frame, 0), Box(L::Frame, 6), Box(L::Frame, 1)}));
   set.push_back(WordAnalogyQuestion(3, 1, WordRelation::Opposite, "горячий", "тяжёлый",
                                     {"мягкий", "тёплый", "большой"}));
-  set.push_back(PuzzleQuestion(4, 1, Puzzle::ThoughtNumber, {4, 7, 25}, {9, 18, 32}));
+  set.push_back(
+      NumberAnalogyQuestion(4, 1, {NumberTransform::Linear, 2, 0}, {3, 5, 8}, 7, {15, 21, 12}));
   {
     MatrixRule rule{
-        Shapes(Shape::Circle, 1, Fill::Empty),
+        Shapes(Shape::Circle, 1, Fill::Black),
         {{Trait::Form, Pattern(P::ByRow, Ids(Shape::Circle, Shape::Square, Shape::Triangle))},
          {Trait::Count, Pattern(P::ByColumn, {1, 2, 3})}}};
     set.push_back(MatrixQuestion(
         5, 1, rule,
-        {Shapes(Shape::Triangle, 4, Fill::Empty), Shapes(Shape::Square, 3, Fill::Empty),
-         Shapes(Shape::Square, 4, Fill::Empty)}));
+        {Shapes(Shape::Triangle, 4, Fill::Black), Shapes(Shape::Square, 3, Fill::Black),
+         Shapes(Shape::Square, 4, Fill::Black)}));
   }
   set.push_back(ClassificationQuestion(
-      6, 1,
-      {W("дуб", "дерево", Gender::Masculine), W("ель", "дерево", Gender::Feminine),
-       W("берёза", "дерево", Gender::Feminine), W("тюльпан", "цветок", Gender::Masculine)},
+      6, 1, {W("дуб", "дерево"), W("ель", "дерево"), W("берёза", "дерево"), W("пион", "цветок")},
       3));
   set.push_back(NumberSeriesQuestion(7, 1, Rule(K::Geometric, 2, 3), 4, {108, 72, 216}));
   set.push_back(TransformQuestion(
       8, 1, "Фигуру повернули на четверть оборота по часовой стрелке. Что получилось?",
       PieceOf(Piece::Hook), false, 1, {{false, 3}, {true, 1}, {true, 3}}));
-  set.push_back(
-      SyllogismQuestion(9, 1,
-                        {T("туристы", "турист", "туристом"), T("рыбаки", "рыбак", "рыбаком"),
-                         T("садоводы", "садовод", "садоводом")},
-                        {S{S::All, 0, 1}, S{S::All, 1, 2}}, S{S::All, 0, 2},
-                        {S{S::All, 2, 0}, S{S::None, 0, 2}, S{S::All, 2, 1}}));
+  set.push_back(SyllogismQuestion(
+      9, 1,
+      {T("туристы", "турист", "туристом", "туристами"), T("рыбаки", "рыбак", "рыбаком", "рыбаками"),
+       T("садоводы", "садовод", "садоводом", "садоводами")},
+      {S{S::All, 0, 1}, S{S::All, 1, 2}}, S{S::All, 0, 2},
+      {S{S::All, 1, 0}, S{S::All, 2, 1}, S{S::SomeNot, 1, 0}}));
   set.push_back(OddNumberQuestion(10, 1, {NumberProperty::MultipleOf, 7}, {21, 42, 63, 54}, 3));
 
   // Band 2: one rule that takes a closer look, or two simple ones.
-  set.push_back(WordAnalogyQuestion(11, 2, WordRelation::PartOfWhole, "страница", "ступенька",
-                                    {"этаж", "перила", "высота"}));
+  set.push_back(WordAnalogyQuestion(11, 2, WordRelation::PartOfWhole, "страница", "лепесток",
+                                    {"стебель", "ваза", "садовник"}));
   set.push_back(TransformQuestion(
       12, 2,
       "Справа от фигуры поставили зеркало (оно показано линией). Как выглядит отражение фигуры?",
       PieceOf(Piece::Boot), true, 0, {{true, 2}, {false, 2}, {false, 0}}));
   set.push_back(NumberSeriesQuestion(13, 2, Rule(K::GrowingStep, 2, 1, 1), 5, {16, 15, 13}));
-  set.push_back(
-      OrderingQuestion(14, 2, "Кто из четверых младше всех?",
-                       {{"Оля", "Оли"}, {"Катя", "Кати"}, {"Дима", "Димы"}, {"Миша", "Миши"}},
-                       {{1, 0, true}, {2, 1, false}, {0, 3, true}}, 3, {0, 1, 2}));
+  set.push_back(OrderingQuestion(14, 2, "Кто из четверых младше всех?",
+                                 {{"Оля", "Оли", Female},
+                                  {"Катя", "Кати", Female},
+                                  {"Дима", "Димы", Male},
+                                  {"Миша", "Миши", Male}},
+                                 {{1, 0, true}, {2, 1, false}, {0, 3, true}}, 3, {0, 1, 2}));
   {
     MatrixRule rule{
         Box(0),
@@ -284,32 +281,35 @@ std::vector<Question> SampleQuestions() {
                         Box(right ^ (L::Upright | L::Left))}));
   }
   set.push_back(
-      NumberAnalogyQuestion(16, 2, {NumberTransform::Linear, 3, -1}, {2, 4, 7}, 5, {15, 16, 19}));
-  set.push_back(ClassificationQuestion(
-      17, 2,
-      {W("молоток", "инструмент", Gender::Masculine), W("пила", "инструмент", Gender::Feminine),
-       W("гвоздь", "крепёж", Gender::Masculine), W("отвёртка", "инструмент", Gender::Feminine)},
-      2));
+      NumberAnalogyQuestion(16, 2, {NumberTransform::Linear, 3, -1}, {2, 4, 7}, 6, {18, 16, 19}));
+  set.push_back(ClassificationQuestion(17, 2,
+                                       {W("молоток", "инструмент"), W("пила", "инструмент"),
+                                        W("шуруп", "крепёж"), W("дрель", "инструмент")},
+                                       2));
   set.push_back(SeriesQuestion(
       18, 2, PieceOf(Piece::Flag), {{Trait::Turn, 1}}, 3,
       {PieceOf(Piece::Flag, 1), PieceOf(Piece::Flag, 3, true), PieceOf(Piece::Flag, 1, true)}));
-  set.push_back(PuzzleQuestion(19, 2, Puzzle::Meeting, {36, 4, 5}, {9, 3, 36}));
-  set.push_back(
-      CipherQuestion(20, 2, {WordRelation::Code, 1, true}, "СОН", "КИТ", {"УИК", "ТИЛ", "ТЙК"}));
+  set.push_back(PuzzleQuestion(19, 2, Puzzle::LateMeeting, {40, 4, 5}, {4, 10, 9}));
+  set.push_back(SyllogismQuestion(
+      20, 2,
+      {T("врачи", "врач", "врачом", "врачами"), T("лётчики", "лётчик", "лётчиком", "лётчиками"),
+       T("хирурги", "хирург", "хирургом", "хирургами")},
+      {S{S::All, 2, 0}, S{S::None, 0, 1}}, S{S::None, 2, 1},
+      {S{S::All, 1, 0}, S{S::None, 0, 2}, S{S::SomeNot, 0, 2}}));
 
   // Band 3: two rules at once, or a rule that must be found among lures.
   set.push_back(NumberSeriesQuestion(21, 3, Rule(K::AlternatingAdd, 10, 5, -2), 6, {23, 21, 24}));
   set.push_back(OddFigureQuestion(22, 3,
-                                  {PieceOf(Piece::Hook, 0), PieceOf(Piece::Hook, 1, true),
-                                   PieceOf(Piece::Hook, 2), PieceOf(Piece::Hook, 3)},
+                                  {PieceOf(Piece::Seat, 0), PieceOf(Piece::Seat, 1, true),
+                                   PieceOf(Piece::Seat, 2), PieceOf(Piece::Seat, 3)},
                                   1));
-  set.push_back(SyllogismQuestion(
-      23, 3,
-      {T("музыканты", "музыкант", "музыкантом"), T("шахматисты", "шахматист", "шахматистом"),
-       T("художники", "художник", "художником")},
-      {S{S::All, 0, 1}, S{S::Some, 1, 2}}, S{S::Some, 1, 0},
-      {S{S::Some, 0, 2}, S{S::All, 1, 0}, S{S::None, 0, 2}}));
-  set.push_back(PuzzleQuestion(24, 3, Puzzle::Ages, {34, 8, 3}, {10, 3, 26}));
+  set.push_back(SyllogismQuestion(23, 3,
+                                  {T("музыканты", "музыкант", "музыкантом", "музыкантами"),
+                                   T("шахматисты", "шахматист", "шахматистом", "шахматистами"),
+                                   T("художники", "художник", "художником", "художниками")},
+                                  {S{S::All, 0, 1}, S{S::Some, 1, 2}}, S{S::Some, 1, 0},
+                                  {S{S::Some, 0, 2}, S{S::All, 0, 2}, S{S::None, 0, 2}}));
+  set.push_back(NumberSeriesQuestion(24, 3, Rule(K::SumOfTwoLess, 2, 3, 1), 7, {36, 34, 33}));
   {
     MatrixRule rule{
         Shapes(Shape::Circle, 1, Fill::Empty),
@@ -322,9 +322,16 @@ std::vector<Question> SampleQuestions() {
         {Shapes(Shape::Square, 2, Fill::Grey), Shapes(Shape::Diamond, 2, Fill::Empty),
          Shapes(Shape::Diamond, 3, Fill::Grey)}));
   }
-  set.push_back(WordAnalogyQuestion(26, 3, WordRelation::ToolOfWorker, "игла", "кисть",
-                                    {"краска", "холст", "картина"}));
-  set.push_back(NumberSeriesQuestion(27, 3, Rule(K::MultiplyAdd, 3, 2, -1), 5, {49, 64, 63}));
+  set.push_back(OrderingQuestion(26, 3, "Кто из пятерых второй по старшинству?",
+                                 {{"Лена", "Лены", Female},
+                                  {"Коля", "Коли", Male},
+                                  {"Вика", "Вики", Female},
+                                  {"Петя", "Пети", Male},
+                                  {"Соня", "Сони", Female}},
+                                 {{2, 3, true}, {0, 1, false}, {3, 4, true}, {1, 2, true}}, 1,
+                                 {2, 0, 3}));
+  set.push_back(
+      NumberSeriesQuestion(27, 3, Rule(K::InterleavedAddMultiply, 20, -3, 3, 2), 7, {8, 9, 12}));
   {
     MatrixRule rule{Box(L::Frame, 0, 0),
                     {{Trait::Dot, Pattern(P::Step, {0, 2, 5}, 3)},
@@ -333,48 +340,48 @@ std::vector<Question> SampleQuestions() {
     set.push_back(MatrixQuestion(28, 3, rule,
                                  {Box(L::Frame, 3, 6), Box(L::Frame, 4, 2), Box(L::Frame, 4, 6)}));
   }
-  set.push_back(ClassificationQuestion(
-      29, 3,
-      {W("смелый", "смелость", Gender::Masculine), W("храбрый", "смелость", Gender::Masculine),
-       W("осторожный", "осмотрительность", Gender::Masculine),
-       W("отважный", "смелость", Gender::Masculine)},
-      2));
-  set.push_back(NumberAnalogyQuestion(30, 3, {NumberTransform::ProductNext, 1, 0}, {2, 3, 5}, 7,
-                                      {49, 42, 63}));
+  set.push_back(WordAnalogyQuestion(29, 3, WordRelation::Covering, "рыба", "птица",
+                                    {"клюв", "крылья", "воробей"}));
+  set.push_back(NumberAnalogyQuestion(30, 3, {NumberTransform::ByParity, 2, 3}, {8, 5, 12, 7}, 9,
+                                      {27, 56, 26}));
 
-  // Band 4: rules that combine or hide behind a likelier one.
+  // Band 4: rules that combine, or hide behind a likelier one.
   {
+    // No row or column joins or cancels the lines of two cells; each row shares a part and each
+    // column shares a part, and a cell is the two together. The right one: the bottom line and
+    // the falling diagonal of its row with the right side and the rising diagonal of its column.
     MatrixRule rule{
         Box(0),
-        {{Trait::Lines,
-          Pattern(P::Exclusive,
-                  {L::Frame, L::Upright | L::Level | L::Top, L::Left | L::Falling | L::Level}, 1,
-                  {L::Top | L::Bottom | L::Falling, L::Upright | L::Rising,
-                   L::Level | L::Rising | L::Left})}}};
-    const int right = L::Falling | L::Rising;
+        {{Trait::Lines, Pattern(P::RowAndColumn, {L::Top, L::Level, L::Bottom | L::Falling}, 1,
+                                {L::Left, L::Upright, L::Right | L::Rising})}}};
+    const int right = L::Bottom | L::Falling | L::Right | L::Rising;
     set.push_back(
         MatrixQuestion(31, 4, rule,
-                       {Box(right ^ (L::Left | L::Level)), Box(right ^ (L::Left | L::Upright)),
-                        Box(right ^ (L::Level | L::Upright))}));
+                       {Box(right ^ (L::Falling | L::Rising)), Box(right ^ (L::Falling | L::Level)),
+                        Box(right ^ (L::Rising | L::Level))}));
   }
   set.push_back(
-      NumberSeriesQuestion(32, 4, Rule(K::InterleavedAddMultiply, 1, 3, 2, 3), 8, {162, 16, 57}));
-  set.push_back(SyllogismQuestion(33, 4,
-                                  {T("почтальоны", "почтальон", "почтальоном"),
-                                   T("велосипедисты", "велосипедист", "велосипедистом"),
-                                   T("водители", "водитель", "водителем")},
-                                  {S{S::None, 1, 2}, S{S::Some, 0, 1}}, S{S::SomeNot, 0, 2},
-                                  {S{S::None, 0, 2}, S{S::Some, 2, 0}, S{S::SomeNot, 1, 0}}));
-  // The hand goes three places on, the dot one place back; the right one: dot 1, hand 4.
-  set.push_back(SeriesQuestion(34, 4, Box(L::Frame, 5, 0), {{Trait::Hand, 3}, {Trait::Dot, -1}}, 4,
-                               {Box(L::Frame, 3, 4), Box(L::Frame, 1, 5), Box(L::Frame, 3, 5)}));
-  set.push_back(PuzzleQuestion(35, 4, Puzzle::Basket, {4, 12, 2}, {12, 4, 24}));
-  set.push_back(ClassificationQuestion(36, 4,
-                                       {W("секунда", "единица времени", Gender::Feminine),
-                                        W("время", "общее понятие", Gender::Neuter),
-                                        W("минута", "единица времени", Gender::Feminine),
-                                        W("час", "единица времени", Gender::Masculine)},
-                                       1));
+      NumberSeriesQuestion(32, 4, Rule(K::InterleavedGrowing, 1, 1, 30, -3), 8, {10, 3, 15}));
+  set.push_back(
+      SyllogismQuestion(33, 4,
+                        {T("почтальоны", "почтальон", "почтальоном", "почтальонами"),
+                         T("велосипедисты", "велосипедист", "велосипедистом", "велосипедистами"),
+                         T("водители", "водитель", "водителем", "водителями")},
+                        {S{S::None, 1, 2}, S{S::Some, 0, 1}}, S{S::SomeNot, 0, 2},
+                        {S{S::None, 0, 2}, S{S::Some, 1, 2}, S{S::SomeNot, 1, 0}}));
+  // The hand moves one place on, then two, then three; the dot two places back, then three, then
+  // four. The right one: dot 4, hand 0.
+  set.push_back(SeriesQuestion(34, 4, Box(L::Frame, 5, 2), {{Trait::Hand, 1}, {Trait::Dot, -2}}, 3,
+                               {Box(L::Frame, 4, 1), Box(L::Frame, 5, 0), Box(L::Frame, 5, 1)},
+                               {{Trait::Hand, 1}, {Trait::Dot, -1}}));
+  set.push_back(NumberAnalogyQuestion(35, 4, {NumberTransform::PlusReversed, 0, 0}, {27, 34, 15},
+                                      46, {121, 132, 111}));
+  set.push_back(SyllogismQuestion(36, 4,
+                                  {T("повара", "повар", "поваром", "поварами"),
+                                   T("спортсмены", "спортсмен", "спортсменом", "спортсменами"),
+                                   T("бегуны", "бегун", "бегуном", "бегунами")},
+                                  {S{S::All, 2, 1}, S{S::SomeNot, 0, 1}}, S{S::SomeNot, 0, 2},
+                                  {S{S::SomeNot, 2, 0}, S{S::None, 0, 2}, S{S::SomeNot, 2, 1}}));
   {
     MatrixRule rule{
         Box(0, 0),
@@ -383,20 +390,34 @@ std::vector<Question> SampleQuestions() {
                   {L::Top | L::Rising, L::Upright | L::Level | L::Bottom,
                    L::Top | L::Bottom | L::Upright})},
          {Trait::Dot, Pattern(P::Step, {1, 6, 3}, 2)}}};
+    // The right one: both sides and the upright line, the dot at place 7. The first wrong one
+    // joins the lines, as item 15 does.
     const int right = L::Right | L::Left | L::Upright;
-    set.push_back(MatrixQuestion(
-        37, 4, rule,
-        {Box(right ^ (L::Top | L::Bottom), 7), Box(right ^ L::Top, 5), Box(right ^ L::Bottom, 5)}));
+    set.push_back(
+        MatrixQuestion(37, 4, rule,
+                       {Box(right ^ (L::Top | L::Bottom), 7), Box(right ^ (L::Top | L::Upright), 5),
+                        Box(right ^ (L::Bottom | L::Upright), 5)}));
   }
-  set.push_back(NumberSeriesQuestion(38, 4, Rule(K::SumOfThree, 1, 1, 2), 7, {37, 35, 41}));
-  set.push_back(OrderingQuestion(
-      39, 4, "Кто из пятерых средний по возрасту?",
-      {{"Аня", "Ани"}, {"Боря", "Бори"}, {"Вера", "Веры"}, {"Гриша", "Гриши"}, {"Даша", "Даши"}},
-      {{4, 1, true}, {0, 3, true}, {2, 4, false}, {1, 0, true}}, 2, {4, 0, 2}));
+  set.push_back(NumberSeriesQuestion(38, 4, Rule(K::SumOfThree, 1, 1, 2), 7, {41, 37, 40}));
+  set.push_back(OrderingQuestion(39, 4, "Кто из шестерых третий по старшинству?",
+                                 {{"Аня", "Ани", Female},
+                                  {"Гриша", "Гриши", Male},
+                                  {"Боря", "Бори", Male},
+                                  {"Даша", "Даши", Female},
+                                  {"Вера", "Веры", Female},
+                                  {"Егор", "Егора", Male}},
+                                 {{3, 4, false},
+                                  {1, 4, true},
+                                  {4, 5, true},
+                                  {0, 1, false},
+                                  {2, 3, true},
+                                  {0, 3, true},
+                                  {1, 2, true}},
+                                 2, {3, 1, 4}));
   set.push_back(TransformQuestion(
       40, 4,
       "Фигуру отразили в зеркале, стоящем справа от неё, а отражение повернули на четверть "
       "оборота против часовой стрелки. Что получилось?",
-      PieceOf(Piece::Flag, 1), true, 3, {{true, 1}, {false, 3}, {false, 1}}));
+      PieceOf(Piece::Stair, 1), true, 3, {{true, 1}, {false, 3}, {false, 1}}));
   return set;
 }

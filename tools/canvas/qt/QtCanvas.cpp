@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <algorithm>
 #include <cstring>
 
 #include "tools/canvas/Canvas.h"
@@ -157,6 +158,13 @@ class QtCanvas final : public Canvas {
 
 int TextAdvance(const PageFont& font, std::string_view line) {
   return QFontMetrics(Font(font)).horizontalAdvance(Q(line));
+}
+
+int TextFitWidth(const PageFont& font, std::string_view line) {
+  const QFontMetrics metrics(Font(font));
+  const QString text = Q(line);
+  if (text.isEmpty()) return 0;
+  return metrics.horizontalAdvance(text) + std::max(0, -metrics.rightBearing(text.back()));
 }
 
 int TextHeight(const PageFont& font, const TextLines& lines) {

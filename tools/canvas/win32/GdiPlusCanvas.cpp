@@ -343,6 +343,24 @@ int TextAdvance(const PageFont& font, std::string_view line) {
   return static_cast<int>(std::ceil(width - 0.01));
 }
 
+int TextFitWidth(const PageFont& font, std::string_view line) {
+  const std::wstring wide = Wide(line);
+  const int advance = TextAdvance(font, line);
+  if (wide.empty()) return advance;
+  // GDI knows how far a letter's ink reaches past its advance; GDI+ does not say.
+  HFONT face = CreateFontW(-font.Pixels, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                           FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           ANTIALIASED_QUALITY, DEFAULT_PITCH, PageFace);
+  HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ before = SelectObject(dc, face);
+  ABCFLOAT abc{};
+  const bool known = GetCharABCWidthsFloatW(dc, wide.back(), wide.back(), &abc) != 0;
+  SelectObject(dc, before);
+  DeleteDC(dc);
+  DeleteObject(face);
+  return advance + (known && abc.abcfC < 0 ? static_cast<int>(std::lround(-abc.abcfC)) : 0);
+}
+
 int TextHeight(const PageFont& font, const TextLines& lines) {
   const Vertical v = VerticalOf(font);
   const int count = static_cast<int>(std::max<std::size_t>(lines.size(), 1));
