@@ -291,6 +291,14 @@ Picture DecodeQuestionJpeg(Bytes bytes, const std::string& written, PictureSize 
   return Upright(Reduced(scaled, factor), orientation);
 }
 
+QuestionPictureError PngTooLarge(const std::string& written, std::uint32_t width,
+                                 std::uint32_t height) {
+  return QuestionPictureError("картинка " + Quoted(written) + " — PNG размером " +
+                              std::to_string(width) + " × " + std::to_string(height) +
+                              " точек, а PNG читаются не больше 25 миллионов точек; уменьшите её "
+                              "или сохраните в JPEG");
+}
+
 Picture DecodeQuestionPng(Bytes bytes, const std::string& written, PictureSize box) {
   switch (PngStructure(bytes)) {
     case Structure::Truncated:
@@ -312,10 +320,7 @@ Picture DecodeQuestionPng(Bytes bytes, const std::string& written, PictureSize b
   const long long pixels = (long long)image.width * image.height;
   if (pixels > PngPixelLimit || image.width > INT_MAX / 3 || image.height > INT_MAX) {
     png_image_free(&image);
-    throw QuestionPictureError("картинка " + Quoted(written) + " — PNG размером " +
-                               std::to_string(image.width) + " × " + std::to_string(image.height) +
-                               " точек, а PNG читаются не больше 25 миллионов точек; уменьшите "
-                               "её или сохраните в JPEG");
+    throw PngTooLarge(written, image.width, image.height);
   }
   if (pixels == 0) throw damaged();
   image.format = PNG_FORMAT_RGB;
@@ -393,11 +398,23 @@ Picture LoadQuestionPicture(const fs::path& folder, const std::string& written, 
   }
   errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in)
+  if (!in) {
     throw QuestionPictureError(unreadable + ": " +
                                Reason(std::error_code(errno, std::generic_category())));
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::size_t>(in.gcount()) != bytes.size()) throw QuestionPictureError(unreadable);
+  }
+  // A PNG says its size first; one too large is refused before the rest is read.
+  unsigned char start[24] = {};
+  const std::size_t header = std::min<std::size_t>(static_cast<std::size_t>(size), sizeof start);
+  in.read(reinterpret_cast<char*>(start), static_cast<std::streamsize>(header));
+  const Bytes first(start, header);
+  if (StartsWith(first, 0, "\x89PNG\r\n\x1A\n") && StartsWith(first, 12, "IHDR") &&
+      (long long)Big32(&start[16]) * Big32(&start[20]) > PngPixelLimit) {
+    throw PngTooLarge(written, Big32(&start[16]), Big32(&start[20]));
+  }
+  std::vector<unsigned char> bytes(start, start + header);
+  bytes.resize(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data() + header),
+          static_cast<std::streamsize>(bytes.size() - header));
+  if (!in && !bytes.empty()) throw QuestionPictureError(unreadable);
   return DecodeQuestionPicture(bytes, written, box);
 }
