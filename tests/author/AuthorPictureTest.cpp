@@ -96,6 +96,18 @@ TEST(QuestionPictures, LargePhotosAreReducedToJustAboveTheirSizeOnThePage) {
   }
 }
 
+TEST(QuestionPictures, PngOverThePixelLimitIsRefusedFromMemoryToo) {
+  try {
+    DecodeQuestionPicture(Bytes(PngHeaderOnly(5001, 5000)), "фото", QuestionBox);
+    ADD_FAILURE() << "accepted";
+  } catch (const QuestionPictureError& error) {
+    EXPECT_STREQ(error.what(),
+                 "картинка «фото» — PNG размером 5001 × 5000 точек, а PNG читаются не больше 25 "
+                 "миллионов точек; уменьшите её или сохраните в JPEG");
+  }
+  EXPECT_NO_THROW(DecodeQuestionPicture(Bytes(Png(Halves(20, 10))), "фото", QuestionBox));
+}
+
 TEST(QuestionPictures, PictureNamedAsAnotherFormatIsDrawnFromItsContent) {
   const fs::path work = Work("by-content");
   std::string text = ValidTest();

@@ -22,30 +22,6 @@ namespace {
 
 using namespace author_test;
 
-std::uint32_t Crc32(std::string_view bytes) {
-  std::uint32_t crc = 0xFFFFFFFF;
-  for (const char c : bytes) {
-    crc ^= static_cast<unsigned char>(c);
-    for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
-  }
-  return ~crc;
-}
-
-std::string Big32(std::uint32_t value) {
-  return {char(value >> 24), char(value >> 16 & 0xFF), char(value >> 8 & 0xFF), char(value & 0xFF)};
-}
-
-std::string PngChunk(const std::string& type, const std::string& data) {
-  return Big32(std::uint32_t(data.size())) + type + data + Big32(Crc32(type + data));
-}
-
-// A well-formed PNG that says it is width x height, RGB, 8 bits, with no pixels after its header.
-std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
-  return "\x89PNG\r\n\x1A\n" +
-         PngChunk("IHDR", Big32(width) + Big32(height) + std::string("\x08\x02\0\0\0", 5)) +
-         PngChunk("IDAT", "") + PngChunk("IEND", "");
-}
-
 // The JPEG with the width in its frame header set to zero.
 std::string WithoutWidth(std::string jpeg) {
   const std::size_t frame = jpeg.find("\xFF\xC0");

@@ -32,7 +32,30 @@ std::string PngOf(const void* pixels, int width, int height, png_uint_32 format,
   return bytes;
 }
 
+std::uint32_t Crc32(std::string_view bytes) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (const char c : bytes) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
+  }
+  return ~crc;
+}
+
+std::string Big32(std::uint32_t value) {
+  return {char(value >> 24), char(value >> 16 & 0xFF), char(value >> 8 & 0xFF), char(value & 0xFF)};
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+  return Big32(std::uint32_t(data.size())) + type + data + Big32(Crc32(type + data));
+}
+
 }  // namespace
+
+std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+  return "\x89PNG\r\n\x1A\n" +
+         PngChunk("IHDR", Big32(width) + Big32(height) + std::string("\x08\x02\0\0\0", 5)) +
+         PngChunk("IDAT", "") + PngChunk("IEND", "");
+}
 
 Picture Filled(int width, int height, Rgb color) {
   Picture picture({width, height}, {width, height});

@@ -21,6 +21,8 @@ std::string Jpeg(const Picture& picture);
 // JPEG as other encoders write it.
 std::string JpegWith(const Picture& picture, const JpegOptions& options);
 std::string Png(const Picture& picture);
+// A well-formed PNG that says it is width x height, RGB, 8 bits, with no pixels after its header.
+std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height);
 // Every pixel transparent.
 std::string TransparentPng(int width, int height);
 
