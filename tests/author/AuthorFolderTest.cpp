@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 #include <thread>
 #ifndef _WIN32
@@ -132,6 +134,30 @@ TEST(AuthoredOutput, FollowsNoLinkPlantedAtItsNames) {
   EXPECT_EQ(Listing(out / "imagelib.old"),
             (std::map<std::string, std::string>{{"qwe1.jpg", "old picture"}}));
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(out / "imagelib.new")));
+}
+
+// One holder at a time, however long the other waits, and no trace of the lock once let go.
+TEST(FolderLocks, AWaiterGetsTheLockWhenItIsLetGoOrGivesUp) {
+  const fs::path folder = Work("lock");
+  std::optional<FolderLock> first(std::in_place, folder, std::chrono::milliseconds(0));
+  try {
+    FolderLock impatient(folder, std::chrono::milliseconds(100));
+    ADD_FAILURE() << "two holders at once";
+  } catch (const FolderError& error) {
+    EXPECT_EQ(error.Code(), std::errc::device_or_resource_busy);
+  }
+  std::atomic<bool> letGo = false;
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    letGo = true;
+    first.reset();
+  });
+  {
+    const FolderLock second(folder, std::chrono::seconds(30));
+    EXPECT_TRUE(letGo) << "taken while the first still held it";
+  }
+  release.join();
+  EXPECT_TRUE(fs::is_empty(folder));
 }
 
 // The file's name goes into the answer sheet and the messages; a terminal's escape in it must
