@@ -10,9 +10,11 @@
 #endif
 
 #include <chrono>
+#include <csetjmp>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -23,6 +25,7 @@
 #include "pictures/Decoders.h"
 #include "pictures/PictureErrors.h"
 #include "pictures/PictureFile.h"
+#include "tools/jpeg-writer/CostlyJpeg.h"
 #include "tools/jpeg-writer/JpegWriter.h"
 
 namespace {
@@ -146,49 +149,231 @@ const Bytes& Uhd8kProgressive(JpegScans scans) {
   return scans == JpegScans::Progressive ? standard : lowBandsFirst;
 }
 
-// The costliest file the scan limits let through: a flat 4096 x 4096 progressive 4:2:0 picture
-// cut after its first scan, then refinement scans of all 63 luma coefficients whose data is one
-// end-of-band run per 32767 blocks, as many as the block visits allow (or one more). Each such
-// scan makes libjpeg walk every coefficient of every block for a few bytes of file.
-Bytes RepeatedRefinements(bool oneTooMany) {
-  constexpr int Side = 4096;
-  constexpr unsigned long long LumaBlocks = (Side / 8) * (Side / 8);
-  constexpr unsigned long long FirstScanBlocks = LumaBlocks / 4 * 6;
-  const Bytes flat(static_cast<std::size_t>(Side) * Side * 3, 128);
-  const Bytes jpeg =
-      EncodeJpeg(flat.data(), Side, Side, Side * 3, {.Scans = JpegScans::Progressive});
-  std::size_t end = 2;
-  while (jpeg[end] != 0xFF || jpeg[end + 1] != 0xDA)
-    end += 2 + (jpeg[end + 2] << 8 | jpeg[end + 3]);
-  for (end += 2; jpeg[end] != 0xFF || jpeg[end + 1] == 0; ++end) {
+// One file of each costly kind, made by the project's writer as large as the limits let it be
+// (within the byte limit and priced within the budget) or past them, so that each shows its
+// worst. Bare libjpeg takes them all; ours refuses those past the limits before decoding.
+using costly::ScanKind;
+
+// The most scans of one kind that stay within the budget and the byte limit.
+template <typename Make>
+Bytes MostWithinLimits(Make make) {
+  int scans = 1;
+  auto fits = [&](int n) {
+    const Bytes file = make(n);
+    if (file.size() > JpegByteLimit) return false;
+    try {
+      return PriceJpeg(file, QuestionBox) <= jpegwork::Budget;
+    } catch (const JpegError&) {
+      return false;
+    }
+  };
+  while (scans < JpegScanLimit && fits(scans * 2)) scans *= 2;
+  for (int step = scans / 2; step >= 1; step /= 2) {
+    if (scans + step <= JpegScanLimit && fits(scans + step)) scans += step;
   }
-  Bytes file(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(end));
-  // AC table 3: the single code 0 stands for the longest end-of-band run.
-  Bytes table = {0xFF, 0xC4, 0, 20, 0x13, 1};
-  table.resize(table.size() + 15, 0);
-  table.push_back(0xE0);
-  file.insert(file.end(), table.begin(), table.end());
-  const Bytes scan = {0xFF, 0xDA, 0, 8, 1, 1, 0x03, 1, 63, 0x10};
-  // Each run: the code bit 0 and fourteen 1 bits of length, 32767 blocks; 1 bits pad the end.
-  std::string bits;
-  for (unsigned long long covered = 0; covered < LumaBlocks; covered += 32767) {
-    bits += "0" + std::string(14, '1');
+  return make(scans);
+}
+
+struct CostlyFile {
+  const char* Name;
+  std::function<Bytes()> Make;
+};
+
+const CostlyFile CostlyFiles[] = {
+    {"EmptyRefinements",
+     [] {
+       return MostWithinLimits(
+           [](int n) { return costly::RepeatedScans(4096, ScanKind::AcRefinement, false, n); });
+     }},
+    {"EndOfBandRunRefinements",
+     [] {
+       return MostWithinLimits(
+           [](int n) { return costly::EndOfBandRunScans(4096, ScanKind::AcRefinement, n); });
+     }},
+    {"CorrectionBitRefinements",
+     [] {
+       return MostWithinLimits(
+           [](int n) { return costly::RepeatedScans(4096, ScanKind::AcRefinement, true, n); });
+     }},
+    {"EveryCoefficientFirstScans",
+     [] {
+       return MostWithinLimits(
+           [](int n) { return costly::RepeatedScans(4096, ScanKind::AcFirst, true, n); });
+     }},
+    {"DcFirstScans",
+     [] {
+       return MostWithinLimits(
+           [](int n) { return costly::RepeatedScans(4096, ScanKind::DcFirst, true, n); });
+     }},
+    {"RestartEveryBlockFirstScans",
+     [] {
+       return MostWithinLimits(
+           [](int n) { return costly::RestartEveryBlock(4096, ScanKind::AcFirst, n); });
+     }},
+    {"RestartEveryBlockRefinements",
+     [] {
+       return MostWithinLimits(
+           [](int n) { return costly::RestartEveryBlock(4096, ScanKind::AcRefinement, n); });
+     }},
+    {"RestartMarkersToTheByteLimit",
+     [] { return costly::RestartMarkers(4096, (JpegByteLimit - 400) / 2); }},
+    {"FillBytesToTheByteLimit", [] { return costly::FillBytes(4096, JpegByteLimit - 400); }},
+    {"CommentsToTheByteLimit", [] { return costly::HeaderMarkers((JpegByteLimit - 700) / 4); }},
+    // Past the limits: refused.
+    {"EmptyRefinementsPastTheBudget",
+     [] { return costly::RepeatedScans(4096, ScanKind::AcRefinement, false, 999); }},
+    {"EndOfBandRunRefinementsPastTheBudget",
+     [] { return costly::EndOfBandRunScans(4096, ScanKind::AcRefinement, 100); }},
+    {"RestartMarkersPastTheByteLimit", [] { return costly::RestartMarkers(4096, JpegByteLimit); }},
+    {"ArithmeticEmptyRefinements", [] { return costly::ArithmeticEmptyRefinements(4096, 500); }},
+};
+
+const Bytes& Costly(std::size_t index) {
+  static std::vector<Bytes> files(std::size(CostlyFiles));
+  if (files[index].empty()) files[index] = CostlyFiles[index].Make();
+  return files[index];
+}
+
+void CostlyOurLoader(benchmark::State& state, std::size_t index) {
+  const Bytes& file = Costly(index);
+  bool refused = false;
+  Measure(state, file, [&](const Bytes& bytes) {
+    try {
+      OurLoader(bytes);
+    } catch (const JpegError&) {
+      refused = true;
+    }
+  });
+  state.counters["refused"] = refused ? 1 : 0;
+  state.counters["file_MB"] = static_cast<double>(file.size()) / 1e6;
+}
+
+struct QuietErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+extern "C" {
+static void QuietExit(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<QuietErrors*>(info->err)->jump, 1);
+}
+static void QuietMessage(j_common_ptr, int) {}
+}
+
+// Kept free of objects with destructors, for the longjmp; rows is one row of the widest picture.
+void QuietDecode(const Bytes* bytes, unsigned char* row, std::size_t rowSize) {
+  jpeg_decompress_struct cinfo;
+  QuietErrors errors;
+  cinfo.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = QuietExit;
+  errors.manager.emit_message = QuietMessage;
+  if (setjmp(errors.jump) != 0) {
+    jpeg_destroy_decompress(&cinfo);
+    return;
   }
-  bits.resize((bits.size() + 7) / 8 * 8, '1');
-  Bytes data;
-  for (std::size_t i = 0; i < bits.size(); i += 8) {
-    data.push_back(static_cast<unsigned char>(std::stoi(bits.substr(i, 8), nullptr, 2)));
-    if (data.back() == 0xFF) data.push_back(0);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, bytes->data(), static_cast<unsigned long>(bytes->size()));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  if (static_cast<std::size_t>(cinfo.output_width) * 3 <= rowSize) {
+    while (cinfo.output_scanline < cinfo.output_height) {
+      JSAMPROW rows[1] = {row};
+      jpeg_read_scanlines(&cinfo, rows, 1);
+    }
   }
-  const unsigned long long scans =
-      (JpegBlockVisitLimit - FirstScanBlocks) / LumaBlocks + (oneTooMany ? 1 : 0);
-  for (unsigned long long i = 0; i < scans; ++i) {
-    file.insert(file.end(), scan.begin(), scan.end());
-    file.insert(file.end(), data.begin(), data.end());
+  jpeg_destroy_decompress(&cinfo);
+}
+
+// What any program does with libjpeg, its warnings and errors silenced: every row of the whole
+// picture, as far as the data goes.
+void QuietBareLibjpeg(const Bytes& bytes) {
+  static std::vector<unsigned char> row(65535 * 3);
+  QuietDecode(&bytes, row.data(), row.size());
+}
+
+void CostlyBareLibjpeg(benchmark::State& state, std::size_t index) {
+  Measure(state, Costly(index), QuietBareLibjpeg);
+}
+
+// What libjpeg spends on each block of one kind of scan, or on each byte of one kind: a file of
+// that kind timed against the same file without it, both decoded by bare libjpeg. These are the
+// measures the work budget's prices come from.
+struct CostMeasure {
+  const char* Name;
+  std::function<Bytes(int amount)> Make;
+  int Amount;                // of scans or of bytes
+  unsigned long long Units;  // blocks or bytes that Amount stands for
+};
+
+constexpr int CostSide = 2048;
+constexpr unsigned long long CostBlocks = (CostSide / 8) * (CostSide / 8);
+
+CostMeasure ScanMeasure(const char* name, ScanKind kind, bool withData) {
+  return {name, [=](int n) { return costly::RepeatedScans(CostSide, kind, withData, n); }, 8,
+          8 * CostBlocks};
+}
+
+const CostMeasure CostMeasures[] = {
+    ScanMeasure("DcFirst/Empty", ScanKind::DcFirst, false),
+    ScanMeasure("DcFirst/Data", ScanKind::DcFirst, true),
+    ScanMeasure("DcRefinement/Empty", ScanKind::DcRefinement, false),
+    ScanMeasure("DcRefinement/Data", ScanKind::DcRefinement, true),
+    ScanMeasure("AcFirst/Empty", ScanKind::AcFirst, false),
+    ScanMeasure("AcFirst/EveryCoefficient", ScanKind::AcFirst, true),
+    ScanMeasure("AcRefinement/Empty", ScanKind::AcRefinement, false),
+    ScanMeasure("AcRefinement/CorrectionBits", ScanKind::AcRefinement, true),
+    {"AcFirst/EndOfBandRun",
+     [](int n) { return costly::EndOfBandRunScans(CostSide, ScanKind::AcFirst, n); }, 8,
+     8 * CostBlocks},
+    {"AcRefinement/EndOfBandRun",
+     [](int n) { return costly::EndOfBandRunScans(CostSide, ScanKind::AcRefinement, n); }, 8,
+     8 * CostBlocks},
+    {"AcFirst/RestartEveryBlock",
+     [](int n) { return costly::RestartEveryBlock(CostSide, ScanKind::AcFirst, n); }, 8,
+     8 * CostBlocks},
+    {"AcRefinement/RestartEveryBlock",
+     [](int n) { return costly::RestartEveryBlock(CostSide, ScanKind::AcRefinement, n); }, 8,
+     8 * CostBlocks},
+    {"Byte/RestartMarkers",
+     [](int n) { return costly::RestartMarkers(CostSide, static_cast<std::size_t>(n)); }, 8 << 20,
+     16 << 20},
+    {"Byte/Fill", [](int n) { return costly::FillBytes(CostSide, static_cast<std::size_t>(n)); },
+     16 << 20, 16 << 20},
+    {"Byte/Comments", [](int n) { return costly::HeaderMarkers(static_cast<std::size_t>(n)); },
+     4 << 20, 16 << 20},
+};
+
+void MeasureCost(benchmark::State& state, std::size_t index) {
+  const CostMeasure& measure = CostMeasures[index];
+  const Bytes without = measure.Make(0);
+  const Bytes with = measure.Make(measure.Amount);
+  double extra = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    QuietBareLibjpeg(without);
+    const auto middle = std::chrono::steady_clock::now();
+    QuietBareLibjpeg(with);
+    const auto end = std::chrono::steady_clock::now();
+    extra += std::chrono::duration<double, std::nano>((end - middle) - (middle - start)).count();
   }
-  file.push_back(0xFF);
-  file.push_back(0xD9);
-  return file;
+  state.counters["ns_per_unit"] =
+      extra / static_cast<double>(state.iterations()) / static_cast<double>(measure.Units);
+}
+
+// A 48 MP phone photo as the authoring tool takes it: scaled by libjpeg to the question box.
+const Bytes& Photo48Mp() {
+  static const Bytes jpeg = EncodePhoto(8000, 6000, {.Quality = 92});
+  return jpeg;
+}
+void Photo48MpScaledOurLoader(benchmark::State& state) {
+  Measure(state, Photo48Mp(), [](const Bytes& bytes) {
+    const Picture picture = DecodeJpegScaled(bytes, QuestionBox);
+    benchmark::DoNotOptimize(picture.Rgb().data());
+  });
+}
+void Photo48MpBareLibjpeg(benchmark::State& state) {
+  Measure(state, Photo48Mp(), BareLibjpeg);
 }
 
 void Uhd8kStandardScansOurLoader(benchmark::State& state) {
@@ -203,29 +388,14 @@ void Uhd8kLowBandsFirstOurLoader(benchmark::State& state) {
 void Uhd8kLowBandsFirstBareLibjpeg(benchmark::State& state) {
   Measure(state, Uhd8kProgressive(JpegScans::ProgressiveLowBandsFirst), BareLibjpeg);
 }
-void WorstAcceptedScansOurLoader(benchmark::State& state) {
-  static const Bytes file = RepeatedRefinements(false);
-  Measure(state, file, OurLoader);
-}
-void OneScanTooManyRefused(benchmark::State& state) {
-  static const Bytes file = RepeatedRefinements(true);
-  Measure(state, file, [](const Bytes& bytes) {
-    try {
-      OurLoader(bytes);
-    } catch (const JpegError&) {
-      return;
-    }
-    throw std::runtime_error("the file beyond the scan limits was decoded");
-  });
-}
 
 // Tells this run's scratch files from those of another run going on at the same time.
 std::string ProcessTag() {
   return std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-// A 1 GiB file, sparse, holding a question picture at its start: loaded from disk as the test
-// window does.
+// A 1 GiB file, sparse, holding a question picture at its start, as the test window loads it:
+// refused unread, past the byte limit.
 void GibFileWithAPictureAtItsStart(benchmark::State& state) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("iqtest-bench-gib-" + ProcessTag() + ".jpg");
@@ -239,8 +409,12 @@ void GibFileWithAPictureAtItsStart(benchmark::State& state) {
   for (auto _ : state) {
     const std::size_t before = CountingAllocator::InUse();
     CountingAllocator::ResetPeak();
-    const Picture picture = LoadPictureFile(path.string(), QuestionBox);
-    benchmark::DoNotOptimize(picture.Rgb().data());
+    try {
+      const Picture picture = LoadPictureFile(path.string(), QuestionBox);
+      benchmark::DoNotOptimize(picture.Rgb().data());
+      state.SkipWithError("the file past the byte limit was decoded");
+    } catch (const JpegError&) {
+    }
     peakExtra = std::max(peakExtra, CountingAllocator::Peak() - before);
   }
   std::error_code ignored;
@@ -254,17 +428,31 @@ BENCHMARK(LargePhotoOurLoader)->Unit(benchmark::kMillisecond);
 #ifdef IQTEST_BENCH_QT
 BENCHMARK(LargePhotoQtFullDecode)->Unit(benchmark::kMillisecond);
 #endif
+BENCHMARK(Photo48MpScaledOurLoader)->Unit(benchmark::kMillisecond);
+BENCHMARK(Photo48MpBareLibjpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(Uhd8kStandardScansOurLoader)->Unit(benchmark::kMillisecond);
 BENCHMARK(Uhd8kStandardScansBareLibjpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(Uhd8kLowBandsFirstOurLoader)->Unit(benchmark::kMillisecond);
 BENCHMARK(Uhd8kLowBandsFirstBareLibjpeg)->Unit(benchmark::kMillisecond);
-BENCHMARK(WorstAcceptedScansOurLoader)->Unit(benchmark::kMillisecond);
-BENCHMARK(OneScanTooManyRefused)->Unit(benchmark::kMillisecond);
 BENCHMARK(GibFileWithAPictureAtItsStart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Each costly file into a folder, named after its kind, for trying them in the program itself.
+int WriteCostlyFiles(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  for (std::size_t i = 0; i < std::size(CostlyFiles); ++i) {
+    const Bytes& file = Costly(i);
+    std::ofstream out(folder / (std::string(CostlyFiles[i].Name) + ".jpg"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
+    if (!out) return 1;
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--write-costly-files") return WriteCostlyFiles(argv[2]);
 #ifdef IQTEST_BENCH_QT
   // Qt finds its JPEG plugin through the application object.
   QCoreApplication application(argc, argv);
@@ -273,6 +461,19 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   QuestionJpeg();
   LargePhoto();
+  for (std::size_t i = 0; i < std::size(CostMeasures); ++i) {
+    benchmark::RegisterBenchmark((std::string("ScanCost/") + CostMeasures[i].Name).c_str(),
+                                 MeasureCost, i)
+        ->Unit(benchmark::kMillisecond);
+  }
+  for (std::size_t i = 0; i < std::size(CostlyFiles); ++i) {
+    const std::string name = std::string("Costly/") + CostlyFiles[i].Name;
+    benchmark::RegisterBenchmark((name + "/OurLoader").c_str(), CostlyOurLoader, i)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + "/BareLibjpeg").c_str(), CostlyBareLibjpeg, i)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -18,11 +19,15 @@ constexpr std::size_t JpegChunk = 4096;
 struct JpegErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
+  bool refuseDamagedData;
 };
+
+struct JpegJob;
 
 struct JpegSource {
   jpeg_source_mgr pub;
   JpegInput* input;
+  JpegJob* job;
   boolean startOfFile;
   JOCTET buffer[JpegChunk];
 };
@@ -35,6 +40,14 @@ struct JpegJob {
   jpeg_progress_mgr progress;
   JpegSource source;
   bool workChecked;
+  const JpegClock* clock;
+  unsigned long long budget;
+  // Set to stop once the file is priced.
+  bool priceOnly;
+  bool priced;
+  unsigned long long price;
+  // Since the clock's epoch; a duration, unlike a time point, may be cleared with memset.
+  std::chrono::steady_clock::duration deadline;
   int visibleWidth;
   int visibleHeight;
   // Set for a whole picture scaled down to at least this size instead of cut to the visible area.
@@ -58,7 +71,31 @@ extern "C" void JpegFail(j_common_ptr cinfo) {
   std::longjmp(error->jump, 1);
 }
 
-extern "C" void JpegIgnoreMessage(j_common_ptr, int) {}
+void CheckDeadline(JpegJob* job) {
+  if (job->clock->Now().time_since_epoch() > job->deadline) {
+    ERREXIT(reinterpret_cast<j_common_ptr>(&job->cinfo), JERR_BAD_PROGRESSION);
+  }
+}
+
+// Reads up to a chunk, and at most one byte past the byte limit, which ends the decode.
+std::size_t ReadWithinLimit(JpegJob* job, JOCTET* buffer) {
+  JpegInput* input = job->source.input;
+  if (input->Offset() > JpegByteLimit) {
+    ERREXIT(reinterpret_cast<j_common_ptr>(&job->cinfo), JERR_IMAGE_TOO_BIG);
+  }
+  return input->Read(buffer,
+                     std::min<std::uint64_t>(JpegChunk, JpegByteLimit + 1 - input->Offset()));
+}
+
+extern "C" void JpegMessage(j_common_ptr cinfo, int level) {
+  const auto* error = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+  if (level >= 0 || !error->refuseDamagedData) return;
+  const int code = error->pub.msg_code;
+  if (code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE || code == JWRN_JPEG_EOF ||
+      code == JWRN_MUST_RESYNC || code == JWRN_BOGUS_PROGRESSION) {
+    JpegFail(cinfo);
+  }
+}
 extern "C" void JpegIgnoreOutput(j_common_ptr) {}
 
 extern "C" void JpegInitSource(j_decompress_ptr cinfo) {
@@ -69,7 +106,8 @@ extern "C" void JpegInitSource(j_decompress_ptr cinfo) {
 // warning and an end-of-image marker.
 extern "C" boolean JpegFillInput(j_decompress_ptr cinfo) {
   auto* source = reinterpret_cast<JpegSource*>(cinfo->src);
-  std::size_t count = source->input->Read(source->buffer, JpegChunk);
+  CheckDeadline(source->job);
+  std::size_t count = ReadWithinLimit(source->job, source->buffer);
   if (count == 0) {
     if (source->startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
     WARNMS(cinfo, JWRN_JPEG_EOF);
@@ -117,23 +155,82 @@ unsigned long long ScanBlocks(const jpeg_decompress_struct* cinfo, int count,
   return mcus * perMcu;
 }
 
+unsigned long long McuBlocks(int count, jpeg_component_info* const* components) {
+  if (count == 1) return 1;
+  unsigned long long blocks = 0;
+  for (int i = 0; i < count; ++i) {
+    blocks += static_cast<unsigned>(components[i]->h_samp_factor * components[i]->v_samp_factor);
+  }
+  return blocks;
+}
+
+// One scan as the walk found it.
+struct ScanSeen {
+  int count;
+  jpeg_component_info* components[MAX_COMPS_IN_SCAN];
+  int ss;
+  int ah;
+  unsigned long long dataBytes;
+  unsigned long long restarts;
+};
+
+unsigned long long PriceOfScan(const jpeg_decompress_struct* cinfo, const ScanSeen& scan) {
+  using namespace jpegwork;
+  const bool progressive = cinfo->progressive_mode;
+  const bool dc = progressive && scan.ss == 0;
+  const bool refinement = progressive && scan.ah != 0;
+  const ScanPrice price = !progressive ? Sequential
+                          : dc         ? (refinement ? DcRefinement : DcFirst)
+                          : refinement ? AcRefinement
+                                       : AcFirst;
+  const unsigned long long blocks = ScanBlocks(cinfo, scan.count, scan.components);
+  const unsigned long long mcu = McuBlocks(scan.count, scan.components);
+  const unsigned long long extra = price.Full - price.Empty;
+  // Even without data the first MCU is decoded, from zero bits.
+  if (scan.dataBytes == 0 && scan.restarts == 0) return blocks * price.Empty + mcu * extra;
+  if (dc || refinement) return blocks * price.Full;
+  return blocks * price.Empty +
+         std::min(blocks * extra, scan.dataBytes * DataByte + (scan.restarts + 1) * mcu * extra);
+}
+
+// The blocks of each component behind `width` x `height` pixels at the picture's top left,
+// with a block of margin for upsampling and smoothing.
+unsigned long long BlocksBehind(const jpeg_decompress_struct* cinfo, unsigned long long width,
+                                unsigned long long height) {
+  unsigned long long blocks = 0;
+  for (int c = 0; c < cinfo->num_components; ++c) {
+    const jpeg_component_info& component = cinfo->comp_info[c];
+    const unsigned long long across = static_cast<unsigned>(cinfo->max_h_samp_factor) * DCTSIZE;
+    const unsigned long long down = static_cast<unsigned>(cinfo->max_v_samp_factor) * DCTSIZE;
+    const unsigned long long columns = (width * component.h_samp_factor + across - 1) / across + 1;
+    const unsigned long long rows = (height * component.v_samp_factor + down - 1) / down + 2;
+    blocks += std::min<unsigned long long>(columns, component.width_in_blocks) *
+              std::min<unsigned long long>(rows, component.height_in_blocks);
+  }
+  return blocks;
+}
+
 // Reads ahead from where libjpeg stands without disturbing it: first what is left in its buffer,
 // then the input, whose offset the caller puts back.
 struct ScanWalk {
   JpegJob* job;
   const JOCTET* next;
   std::size_t left;
+  unsigned long long bytes;
 
   int Byte() {
     if (left == 0) {
-      left = job->source.input->Read(job->walkBuffer, JpegChunk);
+      CheckDeadline(job);
+      left = ReadWithinLimit(job, job->walkBuffer);
       next = job->walkBuffer;
       if (left == 0) return -1;
     }
     --left;
+    ++bytes;
     return *next++;
   }
   void Skip(std::size_t count) {
+    bytes += count;
     if (count <= left) {
       next += count;
       left -= count;
@@ -144,23 +241,105 @@ struct ScanWalk {
   }
 };
 
-// Finds every further scan header the way libjpeg's marker reader will, and refuses the file if
-// its scans together exceed the limits. Bytes 0xFF 0x00 and restart markers are entropy data;
-// any other marker is followed by its length.
-void CheckScanWork(JpegJob* job) {
+// The work of the rows shown, and of the whole picture's coefficients when libjpeg holds them.
+unsigned long long OutputPrice(JpegJob* job) {
   jpeg_decompress_struct* cinfo = &job->cinfo;
-  int scans = 1;
-  unsigned long long visits = ScanBlocks(cinfo, cinfo->comps_in_scan, cinfo->cur_comp_info);
+  const unsigned long long rows =
+      job->scaled ? cinfo->image_height : static_cast<unsigned>(job->storedHeight);
+  const unsigned long long columns =
+      job->scaled ? cinfo->image_width
+                  : static_cast<unsigned>(job->storedWidth) +
+                        static_cast<unsigned>(cinfo->max_h_samp_factor) * DCTSIZE;
+  // A block scaled to e/8 of its size costs about (e/8)^2 of a whole one, but never less than a
+  // quarter: the inverse transform's setup and the row handling stay.
+  const unsigned long long eighths = job->scaled ? cinfo->scale_num : 8;
+  const unsigned long long perBlock =
+      jpegwork::OutputBlock * std::max<unsigned long long>(eighths * eighths, 16) / 64;
+  unsigned long long price = BlocksBehind(cinfo, columns, rows) * perBlock;
+  if (jpeg_has_multiple_scans(cinfo)) {
+    price += BlocksBehind(cinfo, cinfo->image_width, cinfo->image_height) * jpegwork::PictureBlock;
+  }
+  return price;
+}
+
+void CheckPrice(JpegJob* job, unsigned long long price) {
+  job->price = price;
+  job->priced = true;
+  if (price > job->budget || job->priceOnly) {
+    ERREXIT(reinterpret_cast<j_common_ptr>(&job->cinfo), JERR_BAD_PROGRESSION);
+  }
+}
+
+// A single scan is decoded as the rows are read, so it costs the rows shown: the whole width of
+// their blocks for the entropy decoder, paid above the empty price as far as the file's bytes
+// within the byte limit and its restarts allow, as a first AC scan is.
+void PriceSingleScan(JpegJob* job) {
+  jpeg_decompress_struct* cinfo = &job->cinfo;
+  const unsigned long long rows =
+      job->scaled ? cinfo->image_height : static_cast<unsigned>(job->storedHeight);
+  const unsigned long long bytes =
+      std::min<std::uint64_t>(job->source.input->KnownSize(), JpegByteLimit);
+  ScanSeen scan{};
+  scan.count = cinfo->comps_in_scan;
+  for (int i = 0; i < scan.count; ++i) scan.components[i] = cinfo->cur_comp_info[i];
+  const unsigned long long blocks = BlocksBehind(cinfo, cinfo->image_width, rows);
+  const unsigned long long mcu = McuBlocks(scan.count, scan.components);
+  scan.dataBytes = bytes;
+  scan.restarts = cinfo->restart_interval == 0 ? 0 : blocks / mcu / cinfo->restart_interval;
+  const jpegwork::ScanPrice price = jpegwork::Sequential;
+  const unsigned long long extra = price.Full - price.Empty;
+  const unsigned long long decode =
+      blocks * price.Empty +
+      std::min(blocks * extra, bytes * jpegwork::DataByte + (scan.restarts + 1) * mcu * extra);
+  const unsigned long long header = job->source.input->Offset() - job->source.pub.bytes_in_buffer;
+  CheckPrice(job, decode + header * jpegwork::MarkerByte + bytes * jpegwork::EntropyByte +
+                      OutputPrice(job));
+}
+
+// Finds every further scan header the way libjpeg's marker reader will, and prices the file
+// before its first scan is decoded. Bytes 0xFF 0x00 and restart markers are entropy data;
+// any other marker is followed by its length.
+void PriceScans(JpegJob* job) {
+  jpeg_decompress_struct* cinfo = &job->cinfo;
   const std::uint64_t resume = job->source.input->Offset();
-  ScanWalk walk{job, job->source.pub.next_input_byte, job->source.pub.bytes_in_buffer};
+  const unsigned long long header = resume - job->source.pub.bytes_in_buffer;
+  unsigned long long price = header * jpegwork::MarkerByte + OutputPrice(job);
+  unsigned long long entropyBytes = 0;
+  int scans = 1;
+  ScanSeen scan{};
+  bool inScan = true;
+  scan.count = cinfo->comps_in_scan;
+  for (int i = 0; i < scan.count; ++i) scan.components[i] = cinfo->cur_comp_info[i];
+  scan.ss = cinfo->Ss;
+  scan.ah = cinfo->Ah;
+  auto endScan = [&] {
+    if (inScan) {
+      price += PriceOfScan(cinfo, scan);
+      entropyBytes += scan.dataBytes;
+    }
+    inScan = false;
+  };
+  ScanWalk walk{job, job->source.pub.next_input_byte, job->source.pub.bytes_in_buffer, 0};
   for (int c = walk.Byte(); c >= 0; c = walk.Byte()) {
-    if (c != 0xFF) continue;
+    if (c != 0xFF) {
+      if (inScan) ++scan.dataBytes;
+      continue;
+    }
     do {
       c = walk.Byte();
     } while (c == 0xFF);
     if (c < 0 || c == JPEG_EOI) break;
-    // A stuffed zero, TEM, SOI and the restart markers RST0-RST7 carry no length.
-    if (c == 0 || c == 0x01 || c == 0xD8 || (c >= 0xD0 && c <= 0xD7)) continue;
+    if (c == 0) {
+      if (inScan) scan.dataBytes += 2;
+      continue;
+    }
+    if (c >= 0xD0 && c <= 0xD7) {
+      if (inScan) ++scan.restarts;
+      continue;
+    }
+    endScan();
+    // TEM and SOI carry no length.
+    if (c == 0x01 || c == 0xD8) continue;
     const int high = walk.Byte();
     const int low = walk.Byte();
     if (low < 0) break;
@@ -169,43 +348,57 @@ void CheckScanWork(JpegJob* job) {
       const int count = walk.Byte();
       --rest;
       // Matched as libjpeg matches them, where several components may share an id. A scan it
-      // would refuse is not counted: the decode stops there.
-      jpeg_component_info* components[MAX_COMPS_IN_SCAN] = {};
+      // would refuse is not priced: the decode stops there.
+      scan = ScanSeen{};
+      scan.count = count;
       const int candidates = std::min(cinfo->num_components, MAX_COMPS_IN_SCAN);
       bool valid = count >= 1 && count <= MAX_COMPS_IN_SCAN && rest == 2 * count + 3;
       for (int i = 0; valid && i < count; ++i, rest -= 2) {
         const int id = walk.Byte();
         walk.Byte();
         int k = 0;
-        while (k < candidates && (cinfo->comp_info[k].component_id != id || components[k])) ++k;
-        valid = k < candidates;
-        if (valid) components[i] = &cinfo->comp_info[k];
-        for (int previous = 0; valid && previous < i; ++previous) {
-          valid = components[previous] != components[i];
+        while (k < candidates && (cinfo->comp_info[k].component_id != id ||
+                                  std::find(scan.components, scan.components + i,
+                                            &cinfo->comp_info[k]) != scan.components + i)) {
+          ++k;
         }
+        valid = k < candidates;
+        if (valid) scan.components[i] = &cinfo->comp_info[k];
+      }
+      if (valid) {
+        scan.ss = walk.Byte();
+        walk.Byte();
+        scan.ah = walk.Byte() >> 4;
+        rest -= 3;
       }
       ++scans;
-      if (valid) visits += ScanBlocks(cinfo, count, components);
-      // Scans beyond any real progression resend data already sent.
-      if (scans > JpegScanLimit || visits > JpegBlockVisitLimit) {
-        ERREXIT(cinfo, JERR_BAD_PROGRESSION);
-      }
+      inScan = valid;
+      if (scans > JpegScanLimit) ERREXIT(cinfo, JERR_BAD_PROGRESSION);
     }
     if (rest > 0) walk.Skip(static_cast<std::size_t>(rest));
   }
+  endScan();
+  CheckPrice(job, price + entropyBytes * jpegwork::EntropyByte +
+                      (walk.bytes - entropyBytes) * jpegwork::MarkerByte);
   job->source.input->SeekTo(resume);
 }
 
-// libjpeg calls this before each step of its work; the first call in a multi-scan file comes
-// after the coefficient buffer is sized and before any scan is decoded.
+// libjpeg calls this before each step of its work: in a multi-scan file the first call comes
+// after the coefficient buffer is sized and before any scan is decoded, in a single-scan file
+// before the first row.
 extern "C" void JpegMonitor(j_common_ptr common) {
   auto* job = reinterpret_cast<JpegJob*>(common);
-  if (!job->workChecked && jpeg_has_multiple_scans(&job->cinfo)) {
+  if (!job->workChecked) {
     job->workChecked = true;
-    CheckScanWork(job);
+    if (jpeg_has_multiple_scans(&job->cinfo)) {
+      PriceScans(job);
+    } else {
+      PriceSingleScan(job);
+    }
   }
   // The marker reader's own count, in case the walk above missed a scan.
   if (job->cinfo.input_scan_number > JpegScanLimit) ERREXIT(common, JERR_BAD_PROGRESSION);
+  CheckDeadline(job);
 }
 
 std::uint8_t Scale(unsigned value, unsigned k) {
@@ -253,7 +446,7 @@ int ReadJpegHeader(JpegJob* job) {
   jpeg_decompress_struct* cinfo = &job->cinfo;
   cinfo->err = jpeg_std_error(&job->error.pub);
   job->error.pub.error_exit = JpegFail;
-  job->error.pub.emit_message = JpegIgnoreMessage;
+  job->error.pub.emit_message = JpegMessage;
   job->error.pub.output_message = JpegIgnoreOutput;
   if (setjmp(job->error.jump)) {
     job->failure = job->error.pub.msg_code;
@@ -269,7 +462,12 @@ int ReadJpegHeader(JpegJob* job) {
   job->source.pub.resync_to_restart = jpeg_resync_to_restart;
   job->source.pub.term_source = JpegTermSource;
   cinfo->src = &job->source.pub;
+  const std::uint64_t size = job->source.input->KnownSize();
+  if (size != JpegInput::UnknownSize && size > JpegByteLimit) ERREXIT(cinfo, JERR_IMAGE_TOO_BIG);
   jpeg_read_header(cinfo, TRUE);
+  // No camera or editor writes arithmetic coding, and its decoder spends the same on a block
+  // whatever the data, several times what Huffman's empty scans cost.
+  if (cinfo->arith_code) ERREXIT(cinfo, JERR_ARITH_NOTIMPL);
 
   job->naturalWidth = static_cast<int>(cinfo->image_width);
   job->naturalHeight = static_cast<int>(cinfo->image_height);
@@ -354,10 +552,18 @@ class MemoryInput final : public JpegInput {
   }
   std::uint64_t Offset() const override { return offset_; }
   void SeekTo(std::uint64_t offset) override { offset_ = offset; }
+  std::uint64_t KnownSize() const override { return bytes_.size(); }
 
  private:
   std::span<const unsigned char> bytes_;
   std::uint64_t offset_ = 0;
+};
+
+class SteadyClock final : public JpegClock {
+ public:
+  std::chrono::steady_clock::time_point Now() const noexcept override {
+    return std::chrono::steady_clock::now();
+  }
 };
 
 Picture Decode(JpegJob& job) {
@@ -373,33 +579,78 @@ Picture Decode(JpegJob& job) {
   return picture;
 }
 
-}  // namespace
-
-Picture DecodeJpeg(JpegInput& input, PictureSize visible) {
-  JpegJob job;
+void Prepare(JpegJob& job, JpegInput& input, const JpegLimits& limits) {
+  static const SteadyClock steady;
   std::memset(&job, 0, sizeof job);
   job.source.input = &input;
+  job.source.job = &job;
+  job.clock = limits.Clock != nullptr ? limits.Clock : &steady;
+  job.budget = limits.Budget;
+  job.error.refuseDamagedData = limits.RefuseDamagedData;
+  job.deadline = (job.clock->Now() + JpegTimeLimit).time_since_epoch();
+}
+
+void SetVisible(JpegJob& job, PictureSize visible) {
   job.visibleWidth = std::max(visible.Width, 0);
   job.visibleHeight = std::max(visible.Height, 0);
-  return Decode(job);
 }
 
-Picture DecodeJpeg(std::span<const unsigned char> bytes, PictureSize visible) {
-  MemoryInput input(bytes);
-  return DecodeJpeg(input, visible);
-}
-
-Picture DecodeJpegScaled(JpegInput& input, PictureSize atLeast) {
-  JpegJob job;
-  std::memset(&job, 0, sizeof job);
-  job.source.input = &input;
+void SetScaled(JpegJob& job, PictureSize atLeast) {
   job.scaled = true;
   job.atLeastWidth = std::max(atLeast.Width, 0);
   job.atLeastHeight = std::max(atLeast.Height, 0);
+}
+
+unsigned long long Price(JpegJob& job) {
+  job.priceOnly = true;
+  try {
+    Decode(job);
+  } catch (const JpegError&) {
+    if (!job.priced) throw;
+  }
+  return job.price;
+}
+
+}  // namespace
+
+Picture DecodeJpeg(JpegInput& input, PictureSize visible, const JpegLimits& limits) {
+  JpegJob job;
+  Prepare(job, input, limits);
+  SetVisible(job, visible);
   return Decode(job);
 }
 
-Picture DecodeJpegScaled(std::span<const unsigned char> bytes, PictureSize atLeast) {
+Picture DecodeJpeg(std::span<const unsigned char> bytes, PictureSize visible,
+                   const JpegLimits& limits) {
   MemoryInput input(bytes);
-  return DecodeJpegScaled(input, atLeast);
+  return DecodeJpeg(input, visible, limits);
+}
+
+Picture DecodeJpegScaled(JpegInput& input, PictureSize atLeast, const JpegLimits& limits) {
+  JpegJob job;
+  Prepare(job, input, limits);
+  SetScaled(job, atLeast);
+  return Decode(job);
+}
+
+unsigned long long PriceJpeg(std::span<const unsigned char> bytes, PictureSize visible) {
+  MemoryInput input(bytes);
+  JpegJob job;
+  Prepare(job, input, {});
+  SetVisible(job, visible);
+  return Price(job);
+}
+
+unsigned long long PriceJpegScaled(std::span<const unsigned char> bytes, PictureSize atLeast) {
+  MemoryInput input(bytes);
+  JpegJob job;
+  Prepare(job, input, {});
+  SetScaled(job, atLeast);
+  return Price(job);
+}
+
+Picture DecodeJpegScaled(std::span<const unsigned char> bytes, PictureSize atLeast,
+                         const JpegLimits& limits) {
+  MemoryInput input(bytes);
+  return DecodeJpegScaled(input, atLeast, limits);
 }

@@ -38,6 +38,8 @@ class PictureFileInput final : public JpegInput {
 #else
     file_ = std::fopen(fsPath.c_str(), "rb");
 #endif
+    const std::uintmax_t size = std::filesystem::file_size(fsPath, error);
+    if (!error) size_ = size;
   }
   ~PictureFileInput() override {
     if (file_ != nullptr) std::fclose(file_);
@@ -71,6 +73,9 @@ class PictureFileInput final : public JpegInput {
   std::uint64_t Offset() const override {
     return offset_;
   }
+  std::uint64_t KnownSize() const override {
+    return size_;
+  }
   // Seeking past the end is allowed; the next read then finds nothing.
   void SeekTo(std::uint64_t offset) override {
     if (offset == offset_) return;
@@ -91,6 +96,7 @@ class PictureFileInput final : public JpegInput {
  private:
   std::FILE* file_ = nullptr;
   std::uint64_t offset_ = 0;
+  std::uint64_t size_ = UnknownSize;
   bool seekPending_ = false;
   bool failed_ = false;
 };

@@ -37,9 +37,11 @@ inline std::string ReadAll(const fs::path& path) {
 inline std::map<std::string, std::string> Listing(const fs::path& root) {
   std::map<std::string, std::string> listing;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).string();
+    const std::u8string relative = fs::relative(entry.path(), root).u8string();
+    const std::string name(relative.begin(), relative.end());
     if (entry.is_symlink()) {
-      listing[name] = "<link to " + fs::read_symlink(entry.path()).string() + ">";
+      const std::u8string target = fs::read_symlink(entry.path()).u8string();
+      listing[name] = "<link to " + std::string(target.begin(), target.end()) + ">";
     } else {
       listing[name] = entry.is_regular_file() ? ReadAll(entry.path()) : "<folder>";
     }

@@ -20,7 +20,8 @@ using namespace author_test;
 std::set<std::string> Names(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
+    const std::u8string name = entry.path().filename().u8string();
+    names.insert(std::string(name.begin(), name.end()));
   }
   return names;
 }
@@ -54,7 +55,7 @@ TEST_P(FolderTraps, AreRefusedAndTheFolderStaysAsItWas) {
   const Trap& trap = GetParam();
   const fs::path work = Work(std::string("trap-") + trap.Name);
   Write(work / "test.txt", ValidTest());
-  Write(work / "чужой.txt", "someone else's file");
+  Write(work / Utf8Path("чужой.txt"), "someone else's file");
   fs::create_directories(work / "out" / "imagelib");
   Write(work / "out" / "imagelib" / "qwe1.jpg", "old picture");
   trap.Set(work / "out");
@@ -91,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
              }},
         // The lock would be opened through the link and could be anybody's file.
         Trap{"LinkAtTheLock",
-             [](const fs::path& out) { Linked("../чужой.txt", out / FolderLock::FileName); },
+             [](const fs::path& out) {
+               Linked(fs::path("..") / Utf8Path("чужой.txt"), out / FolderLock::FileName);
+             },
              [](const fs::path& out) {
                return "не удаётся записать " + ShownPath(out / FolderLock::FileName) +
                       ": на этом месте ссылка, а ссылки здесь не открываются";
@@ -129,6 +132,28 @@ TEST(AuthoredOutput, FollowsNoLinkPlantedAtItsNames) {
   EXPECT_EQ(Listing(out / "imagelib.old"),
             (std::map<std::string, std::string>{{"qwe1.jpg", "old picture"}}));
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(out / "imagelib.new")));
+}
+
+// The file's name goes into the answer sheet and the messages; a terminal's escape in it must
+// reach neither.
+TEST(AuthoredOutput, ShowsControlCharactersOfTheFileNameAsReplacements) {
+  const fs::path work = Work("escape-name");
+  const fs::path file = work / Utf8Path("тест\x1B]0;взлом\x07.txt");
+  Write(file, ValidTest());
+  if (!fs::exists(file)) GTEST_SKIP() << "no such file names here";
+  WriteTestFromFile(file, work / "out");
+  const std::string sheet = Sheet(work / "out");
+  EXPECT_EQ(sheet.find('\x1B'), std::string::npos);
+  EXPECT_EQ(sheet.find('\x07'), std::string::npos);
+  EXPECT_NE(sheet.find("тест\uFFFD]0;взлом\uFFFD.txt"), std::string::npos) << sheet;
+
+  Write(file, "");
+  try {
+    WriteTestFromFile(file, work / "out");
+    ADD_FAILURE() << "an empty file was accepted";
+  } catch (const AuthoringError& error) {
+    EXPECT_EQ(std::string(error.what()).find('\x1B'), std::string::npos) << error.what();
+  }
 }
 
 std::string Quoted(const fs::path& path) {

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QColor>
-#include <QImage>
-#include <QPainter>
-
 #include "tests/author/AuthorFiles.h"
+#include "tests/author/PictureFixtures.h"
 #include "tools/author/AuthorTool.h"
 #include "tools/author/LookAlike.h"
 #include "tools/author/QuestionPictureFile.h"
@@ -13,23 +9,6 @@
 namespace {
 
 using namespace author_test;
-
-// Left half red, right half blue.
-QImage Halves(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  QPainter painter(&image);
-  painter.fillRect(0, 0, width / 2, height, Qt::red);
-  painter.fillRect(width / 2, 0, width - width / 2, height, Qt::blue);
-  return image;
-}
-
-std::string Encoded(const QImage& image, const char* format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format, 95);
-  return bytes.toStdString();
-}
 
 // The JPEG with an Exif block after its start giving the camera's orientation (1..8).
 std::string WithOrientation(const std::string& jpeg, int orientation) {
@@ -81,25 +60,19 @@ TEST_P(PicturesShown, AreUprightAsTheCameraSaysWhateverTheirName) {
   }
 }
 
-QImage Transparent() {
-  QImage image(40, 20, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  return image;
-}
-
-const std::string HalvesJpeg = Encoded(Halves(80, 40), "JPEG");
+const std::string HalvesJpeg = Jpeg(Halves(80, 40));
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PicturesShown,
     testing::Values(
         Shown{"Jpeg", HalvesJpeg, false, Hue::Red, Hue::Blue},
-        Shown{"Png", Encoded(Halves(80, 40), "PNG"), false, Hue::Red, Hue::Blue},
+        Shown{"Png", Png(Halves(80, 40)), false, Hue::Red, Hue::Blue},
         Shown{"TurnedHalfWay", WithOrientation(HalvesJpeg, 3), false, Hue::Blue, Hue::Red},
         Shown{"Mirrored", WithOrientation(HalvesJpeg, 2), false, Hue::Blue, Hue::Red},
         Shown{"TurnedRight", WithOrientation(HalvesJpeg, 6), true, Hue::Red, Hue::Blue},
         Shown{"TurnedLeft", WithOrientation(HalvesJpeg, 8), true, Hue::Blue, Hue::Red},
         Shown{"Transposed", WithOrientation(HalvesJpeg, 5), true, Hue::Red, Hue::Blue},
-        Shown{"TransparentOnWhite", Encoded(Transparent(), "PNG"), false, Hue::White, Hue::White}),
+        Shown{"TransparentOnWhite", TransparentPng(40, 20), false, Hue::White, Hue::White}),
     [](const testing::TestParamInfo<Shown>& info) { return std::string(info.param.Name); });
 
 // A camera's photo is kept at no less than the page shows of it, and not much more.
@@ -109,9 +82,9 @@ TEST(QuestionPictures, LargePhotosAreReducedToJustAboveTheirSizeOnThePage) {
     PictureSize Covered;  // the photo fitted into the question's box
   };
   const Case cases[] = {
-      {Encoded(Halves(4000, 3000), "JPEG"), {350, 263}},
-      {WithOrientation(Encoded(Halves(4000, 3000), "JPEG"), 6), {350, 467}},
-      {Encoded(Halves(3000, 2000), "PNG"), {350, 234}},
+      {Jpeg(Halves(4000, 3000)), {350, 263}},
+      {WithOrientation(Jpeg(Halves(4000, 3000)), 6), {350, 467}},
+      {Png(Halves(3000, 2000)), {350, 234}},
   };
   for (const Case& photo : cases) {
     const PictureSize size =
@@ -123,12 +96,25 @@ TEST(QuestionPictures, LargePhotosAreReducedToJustAboveTheirSizeOnThePage) {
   }
 }
 
+TEST(QuestionPictures, PngOverThePixelLimitIsRefusedFromMemoryToo) {
+  try {
+    DecodeQuestionPicture(Bytes(PngHeaderOnly(5001, 5000)), "фото", QuestionBox);
+    ADD_FAILURE() << "accepted";
+  } catch (const QuestionPictureError& error) {
+    EXPECT_STREQ(error.what(),
+                 "картинка «фото» — PNG размером 5001 × 5000 точек, а PNG читаются не больше 25 "
+                 "миллионов точек; уменьшите её или сохраните в JPEG");
+  }
+  EXPECT_NO_THROW(DecodeQuestionPicture(Bytes(Png(Halves(20, 10))), "фото", QuestionBox));
+}
+
 TEST(QuestionPictures, PictureNamedAsAnotherFormatIsDrawnFromItsContent) {
   const fs::path work = Work("by-content");
   std::string text = ValidTest();
-  text.replace(text.find("1. Вопрос 1\n"), 12, "1. Вопрос 1\nкартинка: рисунок.gif\n");
+  const std::string first = "1. Вопрос 1\n";
+  text.replace(text.find(first), first.size(), first + "картинка: рисунок.gif\n");
   Write(work / "test.txt", text);
-  Write(work / "рисунок.gif", Encoded(Halves(80, 40), "PNG"));
+  Write(work / Utf8Path("рисунок.gif"), Png(Halves(80, 40)));
   const PreparedTest test = PrepareTest(work / "test.txt");
   const Picture& picture = test.Questions.front().Page.Picture;
   ASSERT_FALSE(picture.Empty());
@@ -158,7 +144,7 @@ TEST_P(LookAlikeOptions, AreThoseTheEyeCannotTellApart) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LookAlikeOptions,
     testing::Values(
-        Pair{"EveryLatinLookAlike", "ABCEHKMOPTXYacepoxy", "АВСЕНКМОРТХУасеорху", true},
+        Pair{"EveryLatinLookAlike", "ABCEHKMOPTXYaceopxy", "АВСЕНКМОРТХУасеорху", true},
         Pair{"ComposedShortI", "йЙ", "и\u0306И\u0306", true},
         Pair{"ComposedYo", "ёЁ", "е\u0308Е\u0308", true},
         Pair{"LatinEWithDiaeresisIsYo", "\u00CB\u00EB", "Ёё", true},

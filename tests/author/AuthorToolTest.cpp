@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
 #include "tests/author/AuthorFiles.h"
+#include "tests/author/PictureFixtures.h"
 #include "tools/author/AuthorTool.h"
 #include "tools/question_set/QuestionSet.h"
 
@@ -22,77 +22,21 @@ namespace {
 
 using namespace author_test;
 
-std::string Jpeg(const Picture& picture) {
-  const std::vector<unsigned char> bytes = EncodeQuestionPicture(picture);
-  return {bytes.begin(), bytes.end()};
-}
-
-std::string Png(const Picture& picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.Stored().Width);
-  image.height = static_cast<png_uint_32>(picture.Stored().Height);
-  image.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.Row(0), 0, nullptr)) {
-    throw std::logic_error("libpng does not write the fixture");
-  }
-  std::string bytes(size, '\0');
-  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.Row(0), 0, nullptr)) {
-    throw std::logic_error("libpng does not write the fixture");
-  }
-  bytes.resize(size);
-  return bytes;
-}
-
-struct Rgb {
-  std::uint8_t R, G, B;
-};
-
-Picture Filled(int width, int height, Rgb colour) {
-  Picture picture({width, height}, {width, height});
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      std::uint8_t* pixel = picture.Row(y) + 3 * x;
-      pixel[0] = colour.R;
-      pixel[1] = colour.G;
-      pixel[2] = colour.B;
-    }
-  }
-  return picture;
-}
-
-constexpr Rgb DarkGreen{0, 128, 0}, DarkBlue{0, 0, 128}, Red{255, 0, 0};
-
-std::uint32_t Crc32(std::string_view bytes) {
-  std::uint32_t crc = 0xFFFFFFFF;
-  for (const char c : bytes) {
-    crc ^= static_cast<unsigned char>(c);
-    for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
-  }
-  return ~crc;
-}
-
-std::string Big32(std::uint32_t value) {
-  return {char(value >> 24), char(value >> 16 & 0xFF), char(value >> 8 & 0xFF), char(value & 0xFF)};
-}
-
-std::string PngChunk(const std::string& type, const std::string& data) {
-  return Big32(std::uint32_t(data.size())) + type + data + Big32(Crc32(type + data));
-}
-
-// A well-formed PNG that says it is width x height, RGB, 8 bits, with no pixels after its header.
-std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
-  return "\x89PNG\r\n\x1A\n" +
-         PngChunk("IHDR", Big32(width) + Big32(height) + std::string("\x08\x02\0\0\0", 5)) +
-         PngChunk("IDAT", "") + PngChunk("IEND", "");
-}
-
 // The JPEG with the width in its frame header set to zero.
 std::string WithoutWidth(std::string jpeg) {
   const std::size_t frame = jpeg.find("\xFF\xC0");
   if (frame == std::string::npos) throw std::logic_error("no baseline frame header");
   jpeg[frame + 7] = jpeg[frame + 8] = 0;
+  return jpeg;
+}
+
+// The JPEG with the start of its scan's data overwritten by ones, which no Huffman code is.
+std::string WithDamagedScan(std::string jpeg) {
+  const std::size_t scan = jpeg.find("\xFF\xDA");
+  if (scan == std::string::npos) throw std::logic_error("no scan");
+  const std::size_t data =
+      scan + 2 + (std::size_t(std::uint8_t(jpeg[scan + 2])) << 8 | std::uint8_t(jpeg[scan + 3]));
+  for (std::size_t i = data; i < data + 8; i += 2) jpeg[i] = '\xFF', jpeg[i + 1] = '\0';
   return jpeg;
 }
 
@@ -106,8 +50,8 @@ std::string WithDamagedData(std::string png) {
 
 // In each folder of the table, beside the test: pictures good and bad, each named after what it is.
 void WritePictures(const fs::path& folder) {
-  const std::string jpeg = Jpeg(Filled(60, 40, DarkGreen));
-  const std::string png = Png(Filled(60, 40, DarkBlue));
+  const std::string jpeg = Jpeg(Filled(60, 40, {0, 100, 0}));
+  const std::string png = Png(Filled(60, 40, {0, 0, 140}));
   Write(folder / Utf8Path("битая.png"), "not a picture at all");
   Write(folder / Utf8Path("гиф.png"), std::string("GIF89a\x01\0\x01\0\0\0\0;", 13));
   Write(folder / Utf8Path("обрезана.jpg"), jpeg.substr(0, jpeg.size() / 2));
@@ -116,6 +60,9 @@ void WritePictures(const fs::path& folder) {
   Write(folder / Utf8Path("мусор.jpg"), jpeg.substr(0, 20) + "ab" + jpeg.substr(20));
   Write(folder / Utf8Path("без-ширины.jpg"), WithoutWidth(jpeg));
   Write(folder / Utf8Path("повреждена.png"), WithDamagedData(png));
+  Write(folder / Utf8Path("испорчена.jpg"), WithDamagedScan(jpeg));
+  Write(folder / Utf8Path("арифметика.jpg"),
+        JpegWith(Filled(60, 40, {0, 100, 0}), {.Arithmetic = true}));
   Write(folder / Utf8Path("огромная.png"), PngHeaderOnly(6000, 5000));
   fs::create_directories(folder / Utf8Path("папка.png"));
 }
@@ -314,10 +261,11 @@ TEST_P(BadInputs, AreRefusedWithFileAndLineAndNothingIsWritten) {
   if (!bad.From.empty()) Write(file, Replaced(ValidTest(), bad.From, bad.To));
   if (bad.Folder) fs::create_directories(file);
   WritePictures(work);
-  Write(fs::path(IQTEST_WORK_DIR) / Utf8Path("снаружи.png"), Png(Filled(10, 10, Red)));
+  Write(fs::path(IQTEST_WORK_DIR) / Utf8Path("снаружи.png"), Png(Filled(10, 10, {255, 0, 0})));
   if (bad.Link) {
     std::error_code error;
-    fs::create_symlink(fs::path("..") / Utf8Path("снаружи.png"), work / Utf8Path("ссылка.png"), error);
+    fs::create_symlink(fs::path("..") / Utf8Path("снаружи.png"), work / Utf8Path("ссылка.png"),
+                       error);
     if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
   }
   fs::create_directories(work / "out" / "imagelib");
@@ -372,8 +320,8 @@ std::string AsWindows1251(const std::string& utf8) {
 }
 
 const std::string SaveAsUtf8 =
-    "откройте его в Блокноте, выберите «Файл» → «Сохранить как», внизу в поле «Кодировка» — "
-    "UTF-8, и сохраните";
+    "откройте его в Блокноте, выберите «Файл» → «Сохранить как», внизу в поле «Кодировка» — UTF-8, "
+    "и сохраните";
 
 std::string Hidden(const std::string& code) {
   return "в строке управляющий знак " + code + ": он не виден и не печатается; уберите его";
@@ -385,8 +333,9 @@ std::string Bidi(const std::string& code) {
 }
 
 const std::string LooksTheSame =
-    "» на вид тот же, что в строке 15: они разнятся только невидимыми знаками, пробелами или "
-    "латинскими буквами вместо русских";
+    "» на вид тот же, что в строке 15: они разнятся только тем, чего на странице не видно "
+    "(пробелы, невидимые знаки, латинские буквы вместо русских, буквы со значками, записанные "
+    "по-разному)";
 
 // A prompt with nothing under it is a story, set no smaller than 16 pixels.
 const std::string StoryFits = " не помещается на страницу 350 × 560 даже шрифтом 16 пикселей";
@@ -411,13 +360,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "файл сохранён не в UTF-8, а в кодировке Windows-1251 (так сохраняет старый "
                  "Блокнот): " +
                      SaveAsUtf8},
-        BadInput{"Utf16", ValidTest(),
-                 "\xFF\xFE"
-                 "1\0.\0",
-                 1,
-                 "файл сохранён в кодировке UTF-16 (в Блокноте она зовётся «Юникод»), а нужна "
-                 "UTF-8: " +
-                     SaveAsUtf8},
+        BadInput{
+            "Utf16", ValidTest(),
+            "\xFF\xFE"
+            "1\0.\0",
+            1,
+            "файл сохранён в кодировке UTF-16 (в Блокноте она зовётся «Юникод»), а нужна UTF-8: " +
+                SaveAsUtf8},
         BadInput{"EscapeInAnOption", "+ верный 3", "+ верный \x1B[2J3", 14, Hidden("U+001B")},
         BadInput{"NulInAPrompt", "3. Вопрос 3", std::string("3. Вопрос\0 3", 16), 13,
                  Hidden("U+0000")},
@@ -432,7 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "вариант «пeрвый" + LooksTheSame),
         InQuestion3("NoBreakSpace", "- второй\n- третий\n", "- второй\n- второй\u00A0\n", 17,
                     "вариант «второй\u00A0» на вид тот же, что в строке 16: они разнятся только "
-                    "невидимыми знаками, пробелами или латинскими буквами вместо русских"),
+                    "тем, чего на странице не видно (пробелы, невидимые знаки, латинские буквы "
+                    "вместо русских, буквы со значками, записанные по-разному)"),
         InQuestion3("ZeroWidthSpace", "- второй\n", "- пер\u200Bвый\n", 16,
                     "вариант «пер\u200Bвый" + LooksTheSame),
         InQuestion3("SoftHyphen", "- второй\n", "- пер\u00ADвый\n", 16,
@@ -440,24 +390,24 @@ INSTANTIATE_TEST_SUITE_P(
         InQuestion3("SpacesDoubledAndTabbed", "- первый\n- второй\n",
                     "- два слова\n- два \t слова\n", 16,
                     "вариант «два \t слова» на вид тот же, что в строке 15: они разнятся только "
-                    "невидимыми знаками, пробелами или латинскими буквами вместо русских"),
+                    "тем, чего на странице не видно (пробелы, невидимые знаки, латинские буквы "
+                    "вместо русских, буквы со значками, записанные по-разному)"),
         InQuestion3("ShortIWithACombiningBreve", "- первый\n- второй\n",
                     "- первый\n- первыи\u0306\n", 16, "вариант «первыи\u0306" + LooksTheSame),
-        InQuestion3(
-            "LatinEWithDiaeresisForYo", "- первый\n- второй\n", "- ёж\n- \u00EBж\n", 16,
-            "вариант «\u00EBж» на вид тот же, что в строке 15: они разнятся только невидимыми "
-            "знаками, пробелами или латинскими буквами вместо русских"),
+        InQuestion3("LatinEWithDiaeresisForYo", "- первый\n- второй\n", "- ёж\n- \u00EBж\n", 16,
+                    "вариант «\u00EBж» на вид тот же, что в строке 15: они разнятся только тем, "
+                    "чего на странице не видно (пробелы, невидимые знаки, латинские буквы вместо "
+                    "русских, буквы со значками, записанные по-разному)"),
         BadInput{
             "LineThatCannotFit", "3. Вопрос 3", "3. " + std::string(3001, '.'), 13,
             "строка длиннее 3000 знаков не поместится на страницу даже самым мелким шрифтом: «" +
                 std::string(40, '.') + "…»"},
-        InQuestion3(
-            "OptionThatCannotFit", "- второй", "- " + Words(67), 16,
-            "вариант длиннее 400 знаков не поместится в свою рамку даже самым мелким шрифтом: "
-            "«слово слово слово слово слово слово слов…»"),
+        InQuestion3("OptionThatCannotFit", "- второй", "- " + Words(67), 16,
+                    "вариант длиннее 400 знаков не поместится в свою рамку даже самым мелким "
+                    "шрифтом: «слово слово слово слово слово слово слов…»"),
         BadInput{"TooManyLines", "3. Вопрос 3\n", "3. Вопрос 3\n" + Repeated("строка\n", 60), 73,
-                 "у вопроса 3 больше 60 строк текста: столько не поместится на страницу даже "
-                 "самым мелким шрифтом"},
+                 "у вопроса 3 больше 60 строк текста: столько не поместится на страницу даже самым "
+                 "мелким шрифтом"},
         BadInput{"AFolderForTheFile", "", "", 0, "не удаётся открыть файл: это папка", false, true},
         BadInput{"FileOfMegabytes", ValidTest(),
                  ValidTest() + Repeated("# " + std::string(98, '-') + "\n", 42000), 0,
@@ -478,11 +428,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "у варианта ответа нет текста"},
         BadInput{"NoPrompt", "3. Вопрос 3\n", "3.\n", 13, "у вопроса 3 нет ни текста, ни картинки"},
         BadInput{"TextAfterTheOptions", Question3, Question3 + "+5\n", 18,
-                 "непонятная строка после вариантов ответа: вариант пишут «+ текст» или "
-                 "«- текст», следующий вопрос начинают строкой «4.»"},
+                 "непонятная строка после вариантов ответа: вариант пишут «+ текст» или «- текст», "
+                 "следующий вопрос начинают строкой «4.»"},
         Pictured("NotAPicture", "битая.png",
-                 "картинка «битая.png» должна быть PNG или JPEG, а этот "
-                 "файл ни то, ни другое"),
+                 "картинка «битая.png» должна быть PNG или JPEG, а этот файл ни то, ни другое"),
         Pictured("AnotherFormatWhateverItsName", "гиф.png",
                  "картинка «гиф.png» должна быть PNG или JPEG, а это GIF"),
         Pictured("TruncatedJpeg", "обрезана.jpg",
@@ -493,6 +442,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "картинка «мусор.jpg» повреждена: это не целый JPEG"),
         Pictured("JpegTheDecoderRefuses", "без-ширины.jpg",
                  "картинка «без-ширины.jpg» повреждена: JPEG не читается"),
+        Pictured(
+            "JpegWithDamagedScanData", "испорчена.jpg",
+            "картинка «испорчена.jpg» повреждена: часть сжатых данных JPEG испорчена или потеряна"),
+        Pictured("ArithmeticCodedJpeg", "арифметика.jpg",
+                 "картинка «арифметика.jpg» сжата арифметическим кодированием, а такие JPEG здесь "
+                 "не читаются; сохраните её заново обычным JPEG"),
         Pictured("PngFailingItsChecksum", "повреждена.png",
                  "картинка «повреждена.png» повреждена: PNG не читается"),
         Pictured("PngOverThePixelLimit", "огромная.png",

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <jerror.h>
 #ifndef _WIN32
 #include <sys/wait.h>
 #endif
@@ -191,8 +192,10 @@ TEST_P(CorpusGroup, EveryFileDecodesOrGivesAClearError) {
     } catch (const JpegError& error) {
       EXPECT_TRUE(jpeg) << error.what();
       ++failures[error.what()];
-      if (file.DjpegExit != 1)
+      if (file.DjpegExit != 1) {
         disagreements.push_back(file.Path + ": " + error.what() + " here, djpeg decodes");
+        EXPECT_EQ(error.Code(), JERR_ARITH_NOTIMPL) << "only arithmetic coding is refused so";
+      }
     } catch (const UnknownExtensionError& error) {
       ++failures[error.what()];
     } catch (const PictureFormatError& error) {

@@ -2,6 +2,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -199,81 +200,6 @@ int DecodeError(const Bytes& jpeg) {
   }
 }
 
-// A 2304 x 2304 progressive 4:2:0 picture cut after its first scan, the DC of all three
-// components, then `copies` copies of one scan header without data, then EOI. Tables 0 and 1
-// hold a one-code AC table, so that empty AC scans of every component can be decoded.
-constexpr int ScanPictureSide = 2304;
-constexpr unsigned long long LumaBlocks = (ScanPictureSide / 8) * (ScanPictureSide / 8);
-constexpr unsigned long long ChromaBlocks = LumaBlocks / 4;
-constexpr unsigned long long InterleavedBlocks = 4 * ChromaBlocks + 2 * ChromaBlocks;
-
-const Bytes LumaScan = {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0};
-const Bytes ChromaScan = {0xFF, 0xDA, 0, 8, 1, 2, 0x11, 1, 63, 0};
-const Bytes InterleavedDcScan = {0xFF, 0xDA, 0, 12, 3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 0, 0};
-const Bytes LumaScanWithoutTable = {0xFF, 0xDA, 0, 8, 1, 1, 0x03, 1, 63, 0};
-
-Bytes WithRepeatedScans(const Bytes& first, const Bytes& scan, unsigned long long copies) {
-  static const Bytes head = [] {
-    const Bytes jpeg = EncodeJpeg(ScanPictureSide, ScanPictureSide, JpegKind::Progressive);
-    const std::size_t sos = FindMarker(jpeg, 0xDA);
-    std::size_t end = sos + 2;
-    while (jpeg[end] != 0xFF || jpeg[end + 1] == 0 || jpeg[end + 1] == 0xFF) ++end;
-    Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(end));
-    const Bytes tables = {0xFF, 0xC4, 0,    38, 0x10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                          0,    0,    0x11, 1,  0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    cut.insert(cut.end(), tables.begin(), tables.end());
-    return cut;
-  }();
-  Bytes file = head;
-  file.insert(file.end(), first.begin(), first.end());
-  for (unsigned long long i = 0; i < copies; ++i) file.insert(file.end(), scan.begin(), scan.end());
-  file.push_back(0xFF);
-  file.push_back(JPEG_EOI);
-  return file;
-}
-
-struct ScanWorkCase {
-  const char* Name;
-  const Bytes* Scan;
-  unsigned long long BlocksPerScan;
-  int BeyondTheLimit;  // scans added past the most that fit
-  const Bytes* First;  // sent once before the copies
-  int Error;
-  friend void PrintTo(const ScanWorkCase& c, std::ostream* os) { *os << c.Name; }
-};
-
-class JpegScanWork : public testing::TestWithParam<ScanWorkCase> {};
-
-// Visits: the first DC scan, then each copy.
-TEST_P(JpegScanWork, IsCountedPerComponentAndRefusedBeforeAnyScanIsDecoded) {
-  const ScanWorkCase& c = GetParam();
-  const unsigned long long fit = (JpegBlockVisitLimit - InterleavedBlocks) / c.BlocksPerScan;
-  const Bytes empty;
-  EXPECT_EQ(DecodeError(WithRepeatedScans(
-                c.First ? *c.First : empty, *c.Scan,
-                fit + static_cast<unsigned long long>(c.BeyondTheLimit) - (c.First ? 1 : 0))),
-            c.Error);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Scans, JpegScanWork,
-    testing::Values(
-        ScanWorkCase{"LumaUpToTheLimit", &LumaScan, LumaBlocks, 0, nullptr, 0},
-        ScanWorkCase{"LumaOneBeyond", &LumaScan, LumaBlocks, 1, nullptr, JERR_BAD_PROGRESSION},
-        ScanWorkCase{"ChromaUpToTheLimit", &ChromaScan, ChromaBlocks, 0, nullptr, 0},
-        ScanWorkCase{"ChromaOneBeyond", &ChromaScan, ChromaBlocks, 1, nullptr,
-                     JERR_BAD_PROGRESSION},
-        ScanWorkCase{"InterleavedUpToTheLimit", &InterleavedDcScan, InterleavedBlocks, 0, nullptr,
-                     0},
-        ScanWorkCase{"InterleavedOneBeyond", &InterleavedDcScan, InterleavedBlocks, 1, nullptr,
-                     JERR_BAD_PROGRESSION},
-        // A scan that cannot be decoded fails as it is reached, unless the file is refused first.
-        ScanWorkCase{"BadScanWithinTheLimit", &LumaScan, LumaBlocks, 0, &LumaScanWithoutTable,
-                     JERR_NO_HUFF_TABLE},
-        ScanWorkCase{"BadScanThenBeyondTheLimit", &LumaScan, LumaBlocks, 1, &LumaScanWithoutTable,
-                     JERR_BAD_PROGRESSION}),
-    [](const testing::TestParamInfo<ScanWorkCase>& info) { return std::string(info.param.Name); });
-
 // libjpeg takes components that share an id, matching them in order; the scan count must too.
 TEST(JpegDecoder, ComponentsSharingOneIdDecodeAsLibjpegDecodesThem) {
   Bytes jpeg = EncodeJpeg(64, 64, JpegKind::Progressive);
@@ -296,14 +222,22 @@ struct LargePhoto {
 
 class JpegLargeProgressive : public testing::TestWithParam<LargePhoto> {};
 
+// The work budget decides; the time limit behind it would also end a decode that a loaded test
+// machine makes slow, so here its clock stands still.
+class StoppedClock final : public JpegClock {
+ public:
+  std::chrono::steady_clock::time_point Now() const noexcept override { return {}; }
+};
+
 TEST_P(JpegLargeProgressive, IsShownWithLibjpegsPixels) {
   const LargePhoto& c = GetParam();
+  const StoppedClock stopped;
   const Bytes jpeg = [&] {
     const Bytes rgb = PatternRgb(c.Width, c.Height);
     return EncodeJpeg(rgb.data(), c.Width, c.Height, static_cast<std::size_t>(c.Width) * 3,
                       c.Options);
   }();
-  const Picture picture = DecodeJpeg(jpeg, QuestionBox);
+  const Picture picture = DecodeJpeg(jpeg, QuestionBox, {.Clock = &stopped});
   EXPECT_EQ(picture.Stored(), QuestionBox);
   ExpectTopLeftOf(ReferenceDecode(jpeg, QuestionBox.Height), picture);
 }

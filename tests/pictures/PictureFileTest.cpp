@@ -86,6 +86,14 @@ auto Writes(Bytes bytes) {
   return [bytes](const std::string& path) { WriteBytes(path, bytes); };
 }
 
+// A good picture followed by zeros up to `size` bytes, sparse where the system allows.
+auto WritesPictureOfSize(std::uintmax_t size) {
+  return [size](const std::string& path) {
+    WriteBytes(path, EncodeJpeg(32, 32, JpegKind::Baseline420));
+    fs::resize_file(path, size);
+  };
+}
+
 Bytes FirstBytesOfJpeg(std::size_t count) {
   Bytes jpeg = EncodeJpeg(32, 32, JpegKind::Baseline420);
   jpeg.resize(count);
@@ -134,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"OnlySoi", "imagelib/qwe3.jpg", Writes(FirstBytesOfJpeg(2)),
                 JpegErrorText(JERR_NO_IMAGE)},
         BadFile{"PngRenamedJpg", "imagelib/qwe4.jpg", Writes(Png), JpegErrorText(JERR_NO_SOI)},
+        BadFile{"PastTheByteLimit", "imagelib/qwe4.jpg", WritesPictureOfSize(JpegByteLimit + 1),
+                JpegErrorText(JERR_IMAGE_TOO_BIG)},
         BadFile{"BmpRenamedJpg", "imagelib/qwe4.jpg", Writes(BmpWithPixelsPastTheEnd()),
                 JpegErrorText(JERR_NO_SOI)},
         BadFile{"BmpOffsetPastEnd", "imagelib/q.bmp", Writes(BmpWithPixelsPastTheEnd()),
@@ -172,6 +182,11 @@ TEST_F(PictureFileLoading, UnreadableFileCannotBeOpened) {
   } catch (const FileOpenError& error) {
     EXPECT_STREQ(error.what(), "Cannot open file imagelib/qwe6.jpg");
   }
+}
+
+TEST_F(PictureFileLoading, AFileOfTheByteLimitIsShown) {
+  WritesPictureOfSize(JpegByteLimit)("imagelib/qwe1.jpg");
+  EXPECT_EQ(LoadPictureFile("imagelib/qwe1.jpg", QuestionBox).Stored(), (PictureSize{32, 32}));
 }
 
 TEST_F(PictureFileLoading, ExtensionIsMatchedWithoutCase) {

@@ -10,6 +10,7 @@
 #include "tools/author/OutputFolder.h"
 #include "tools/author/QuestionPictureFile.h"
 #include "tools/author/Utf8Text.h"
+#include "tools/canvas/Canvas.h"
 
 namespace {
 
@@ -193,9 +194,17 @@ WriteResult WriteTest(const PreparedTest& test, const fs::path& folder) {
   const fs::path sheet = folder / Utf8Path(AnswerSheetName);
 
   std::error_code error;
-  const bool madeFolder = fs::create_directories(folder, error);
-  if (error)
+  // The folders this run makes, from the innermost; on failure each goes again if still empty.
+  std::vector<fs::path> made;
+  for (fs::path missing = folder; !missing.empty() && !fs::exists(missing, error);
+       missing = missing.parent_path()) {
+    made.push_back(missing);
+    if (missing == missing.parent_path()) break;
+  }
+  fs::create_directories(folder, error);
+  if (error) {
     throw AuthoringError("не удаётся создать папку " + ShownPath(folder) + ": " + Reason(error));
+  }
   WriteResult result;
   fs::path staging, sheetStaging, trash;
   try {
@@ -223,12 +232,14 @@ WriteResult WriteTest(const PreparedTest& test, const fs::path& folder) {
     if (result.Replaced) swap.Rename(target, backup);
     swap.Rename(staging, target);
     swap.Rename(sheetStaging, sheet);
-  } catch (const PartlyWrittenError&) {
-    throw;
   } catch (const std::exception& failure) {
+    // Both are this run's own, under names nobody else has; whatever is left of them goes.
     if (!staging.empty()) Remove(staging);
     if (!sheetStaging.empty()) Remove(sheetStaging);
-    if (madeFolder) fs::remove(folder, error);
+    if (dynamic_cast<const PartlyWrittenError*>(&failure)) throw;
+    for (const fs::path& path : made) {
+      if (!fs::remove(path, error)) break;
+    }
     if (const auto* own = dynamic_cast<const AuthoringError*>(&failure)) throw *own;
     if (const auto* system = dynamic_cast<const FolderError*>(&failure)) {
       if (system->Code() == std::errc::device_or_resource_busy) {

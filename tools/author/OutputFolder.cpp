@@ -1,5 +1,7 @@
 #include "tools/author/OutputFolder.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -142,7 +144,7 @@ FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patienc
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (true) {
     handle_ = CreateFileW(
-        path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+        path_.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
         FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle_ != INVALID_HANDLE_VALUE) return;
     const DWORD error = GetLastError();

@@ -18,6 +18,7 @@
 
 #include "pictures/Decoders.h"
 #include "pictures/PictureErrors.h"
+#include "tools/author/Utf8Text.h"
 
 namespace {
 
@@ -25,8 +26,9 @@ namespace fs = std::filesystem;
 
 using Bytes = std::span<const unsigned char>;
 
+// A file's name is quoted whole unless it is far longer than any real one.
 std::string Quoted(const std::string& written) {
-  return "«" + written + "»";
+  return "«" + Excerpt(written, 200) + "»";
 }
 
 bool StartsWith(Bytes bytes, std::size_t at, std::string_view signature) {
@@ -90,8 +92,9 @@ int ExifOrientation(Bytes exif) {
 enum class Structure { Whole, Truncated, Damaged };
 
 // libjpeg takes a file that ends early as if its end of image had come, and draws the rest
-// grey; a question should not. The segments are walked to the end-of-image marker, the
-// entropy-coded data skipped up to the next marker.
+// grey. The segments are walked to the end-of-image marker, the entropy-coded data skipped up to
+// the next marker, so that a file cut short is told from a damaged one; the camera's orientation
+// is read on the way.
 Structure JpegStructure(Bytes bytes, int& orientation) {
   orientation = 1;
   bool orientationSeen = false;
@@ -233,6 +236,34 @@ Picture Upright(const Picture& source, int orientation) {
   return target;
 }
 
+// The decoder's limits in the words of whoever took the photo.
+std::string JpegRefusal(int code, const std::string& written) {
+  const std::string picture = "картинка " + Quoted(written);
+  switch (code) {
+    case JERR_NO_BACKING_STORE:
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_WIDTH_OVERFLOW:
+      return picture +
+             " слишком велика для JPEG, которые здесь читаются; сохраните её в меньшем "
+             "размере";
+    case JERR_ARITH_NOTIMPL:
+      return picture +
+             " сжата арифметическим кодированием, а такие JPEG здесь не читаются; "
+             "сохраните её заново обычным JPEG";
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC:
+    case JWRN_BOGUS_PROGRESSION:
+      return picture + " повреждена: часть сжатых данных JPEG испорчена или потеряна";
+    case JERR_BAD_PROGRESSION:
+      return picture +
+             " не читается: JPEG повреждён или разбирать его слишком долго; сохраните "
+             "её заново";
+  }
+  return picture + " повреждена: JPEG не читается";
+}
+
 Picture DecodeQuestionJpeg(Bytes bytes, const std::string& written, PictureSize box) {
   int orientation = 1;
   switch (JpegStructure(bytes, orientation)) {
@@ -251,17 +282,21 @@ Picture DecodeQuestionJpeg(Bytes bytes, const std::string& written, PictureSize 
     const PictureSize natural = DecodeJpeg(bytes, {0, 0}).Natural();
     if (natural.Width == 0 || natural.Height == 0) throw JpegError(JERR_EMPTY_IMAGE);
     scaled =
-        DecodeJpegScaled(bytes, Swapped(Covering(Swapped(natural, orientation), box), orientation));
+        DecodeJpegScaled(bytes, Swapped(Covering(Swapped(natural, orientation), box), orientation),
+                         {.RefuseDamagedData = true});
   } catch (const JpegError& error) {
-    if (error.Code() == JERR_NO_BACKING_STORE) {
-      throw QuestionPictureError("картинка " + Quoted(written) +
-                                 " слишком велика: такой JPEG не разобрать в отведённой памяти; "
-                                 "сохраните её в меньшем размере");
-    }
-    throw QuestionPictureError("картинка " + Quoted(written) + " повреждена: JPEG не читается");
+    throw QuestionPictureError(JpegRefusal(error.Code(), written));
   }
   const int factor = ReductionFor(Swapped(scaled.Stored(), orientation), box);
   return Upright(Reduced(scaled, factor), orientation);
+}
+
+QuestionPictureError PngTooLarge(const std::string& written, std::uint32_t width,
+                                 std::uint32_t height) {
+  return QuestionPictureError("картинка " + Quoted(written) + " — PNG размером " +
+                              std::to_string(width) + " × " + std::to_string(height) +
+                              " точек, а PNG читаются не больше 25 миллионов точек; уменьшите её "
+                              "или сохраните в JPEG");
 }
 
 Picture DecodeQuestionPng(Bytes bytes, const std::string& written, PictureSize box) {
@@ -285,10 +320,7 @@ Picture DecodeQuestionPng(Bytes bytes, const std::string& written, PictureSize b
   const long long pixels = (long long)image.width * image.height;
   if (pixels > PngPixelLimit || image.width > INT_MAX / 3 || image.height > INT_MAX) {
     png_image_free(&image);
-    throw QuestionPictureError("картинка " + Quoted(written) + " — PNG размером " +
-                               std::to_string(image.width) + " × " + std::to_string(image.height) +
-                               " точек, а PNG читаются не больше 25 миллионов точек; уменьшите "
-                               "её или сохраните в JPEG");
+    throw PngTooLarge(written, image.width, image.height);
   }
   if (pixels == 0) throw damaged();
   image.format = PNG_FORMAT_RGB;
@@ -366,11 +398,23 @@ Picture LoadQuestionPicture(const fs::path& folder, const std::string& written, 
   }
   errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in)
+  if (!in) {
     throw QuestionPictureError(unreadable + ": " +
                                Reason(std::error_code(errno, std::generic_category())));
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::size_t>(in.gcount()) != bytes.size()) throw QuestionPictureError(unreadable);
+  }
+  // A PNG says its size first; one too large is refused before the rest is read.
+  unsigned char start[24] = {};
+  const std::size_t header = std::min<std::size_t>(static_cast<std::size_t>(size), sizeof start);
+  in.read(reinterpret_cast<char*>(start), static_cast<std::streamsize>(header));
+  const Bytes first(start, header);
+  if (StartsWith(first, 0, "\x89PNG\r\n\x1A\n") && StartsWith(first, 12, "IHDR") &&
+      (long long)Big32(&start[16]) * Big32(&start[20]) > PngPixelLimit) {
+    throw PngTooLarge(written, Big32(&start[16]), Big32(&start[20]));
+  }
+  std::vector<unsigned char> bytes(start, start + header);
+  bytes.resize(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data() + header),
+          static_cast<std::streamsize>(bytes.size() - header));
+  if (!in && !bytes.empty()) throw QuestionPictureError(unreadable);
   return DecodeQuestionPicture(bytes, written, box);
 }

@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr std::size_t ExcerptLength = 40;
-
 bool IsMark(char32_t c) {
   return c >= 0x300 && c <= 0x36F;
 }
@@ -66,11 +64,11 @@ bool IsHiddenControl(char32_t c) {
          (c >= 0x2066 && c <= 0x2069);
 }
 
-std::string Excerpt(std::string_view text) {
+std::string Excerpt(std::string_view text, std::size_t length) {
   const std::u32string letters = DecodeUtf8(text);
   std::size_t end = 0;
   for (std::size_t shown = 0; end < letters.size(); ++end) {
-    if (!IsMark(letters[end]) && shown++ == ExcerptLength) break;
+    if (!IsMark(letters[end]) && shown++ == length) break;
   }
   return end == letters.size() ? std::string(text) : EncodeUtf8(letters.substr(0, end)) + "…";
 }

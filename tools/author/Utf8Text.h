@@ -11,8 +11,8 @@ std::string EncodeUtf8(std::u32string_view text);
 // writing: invisible, and able to make a terminal or an editor show something else.
 bool IsHiddenControl(char32_t c);
 
-// The first few characters of text, with "…" when there is more, for quoting in a message.
-std::string Excerpt(std::string_view text);
+// The first `length` characters of text, with "…" when there is more, for quoting in a message.
+std::string Excerpt(std::string_view text, std::size_t length = 40);
 
 // The text with every hidden control and undecodable byte shown as U+FFFD, for a file name in a
 // message or the answer sheet.

@@ -68,6 +68,8 @@ void Compress(const unsigned char* rgb, int width, int height, std::size_t strid
     info.scan_info = LowBandsFirst;
     info.num_scans = static_cast<int>(std::size(LowBandsFirst));
   }
+  info.arith_code = options->Arithmetic ? TRUE : FALSE;
+  info.restart_interval = static_cast<unsigned>(options->RestartInterval);
   info.JFIF_minor_version = static_cast<UINT8>(options->JfifMinorVersion);
   info.density_unit = 1;
   info.X_density = 96;

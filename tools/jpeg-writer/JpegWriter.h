@@ -19,6 +19,10 @@ struct JpegOptions {
   bool FullChroma = false;
   int JfifMinorVersion = 1;
   JpegScans Scans = JpegScans::Sequential;
+  // Arithmetic coding instead of Huffman's, which no camera or editor writes; for decoder tests.
+  bool Arithmetic = false;
+  // A restart marker after every this many MCUs; 0 for none.
+  int RestartInterval = 0;
   // Written as an APP1 block right after the JFIF header when not empty.
   std::span<const unsigned char> Exif = {};
 };
