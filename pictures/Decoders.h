@@ -18,7 +18,7 @@ inline constexpr long JpegMemoryLimit = 200L * 1024 * 1024;
 // margin). Before the first scan of a multi-scan file is decoded, the rest of the file is walked
 // as libjpeg's marker reader will read it and every scan priced; a file whose price passes the
 // budget fails with JERR_BAD_PROGRESSION. A single-scan file is priced by the rows it shows and
-// by its bytes. An 8K 4:4:4 progressive photo at quality 100 is priced at 1.25 s; it takes 1.05 s
+// by its bytes. An 8K 4:4:4 progressive photo at quality 100 is priced at 1.32 s; it takes 1.05 s
 // on a quiet machine and up to 1.7 s under a busy build.
 namespace jpegwork {
 // Every block of a picture held whole (allocated, zeroed, read back), and every block decoded
@@ -40,10 +40,10 @@ struct ScanPrice {
   unsigned long long Empty;
   unsigned long long Full;
 };
-inline constexpr ScanPrice DcFirst{10, 30};
+inline constexpr ScanPrice DcFirst{10, 40};
 inline constexpr ScanPrice DcRefinement{25, 25};
 inline constexpr ScanPrice AcFirst{10, 600};
-inline constexpr ScanPrice AcRefinement{10, 150};
+inline constexpr ScanPrice AcRefinement{10, 180};
 inline constexpr ScanPrice Sequential{10, 630};
 inline constexpr unsigned long long DataByte = 24;
 inline constexpr unsigned long long Budget = 1'400'000'000;
