@@ -68,6 +68,11 @@ class JpegClock {
 struct JpegLimits {
   unsigned long long Budget = jpegwork::Budget;
   const JpegClock* Clock = nullptr;  // the steady clock when null
+  // libjpeg only warns where a scan's data ends early or does not decode, or a progression
+  // leaves coefficients unsent, and fills the rest grey; with this, such a file fails with that
+  // warning's code (JWRN_HIT_MARKER, JWRN_HUFF_BAD_CODE, JWRN_JPEG_EOF, JWRN_MUST_RESYNC,
+  // JWRN_BOGUS_PROGRESSION), for a tool that would keep the grey.
+  bool RefuseDamagedData = false;
 };
 
 // What the model prices a file at when decoded into `visible`, or into the whole picture scaled

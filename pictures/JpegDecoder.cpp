@@ -19,6 +19,7 @@ constexpr std::size_t JpegChunk = 4096;
 struct JpegErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
+  bool refuseDamagedData;
 };
 
 struct JpegJob;
@@ -86,7 +87,15 @@ std::size_t ReadWithinLimit(JpegJob* job, JOCTET* buffer) {
                      std::min<std::uint64_t>(JpegChunk, JpegByteLimit + 1 - input->Offset()));
 }
 
-extern "C" void JpegIgnoreMessage(j_common_ptr, int) {}
+extern "C" void JpegMessage(j_common_ptr cinfo, int level) {
+  const auto* error = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+  if (level >= 0 || !error->refuseDamagedData) return;
+  const int code = error->pub.msg_code;
+  if (code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE || code == JWRN_JPEG_EOF ||
+      code == JWRN_MUST_RESYNC || code == JWRN_BOGUS_PROGRESSION) {
+    JpegFail(cinfo);
+  }
+}
 extern "C" void JpegIgnoreOutput(j_common_ptr) {}
 
 extern "C" void JpegInitSource(j_decompress_ptr cinfo) {
@@ -437,7 +446,7 @@ int ReadJpegHeader(JpegJob* job) {
   jpeg_decompress_struct* cinfo = &job->cinfo;
   cinfo->err = jpeg_std_error(&job->error.pub);
   job->error.pub.error_exit = JpegFail;
-  job->error.pub.emit_message = JpegIgnoreMessage;
+  job->error.pub.emit_message = JpegMessage;
   job->error.pub.output_message = JpegIgnoreOutput;
   if (setjmp(job->error.jump)) {
     job->failure = job->error.pub.msg_code;
@@ -577,6 +586,7 @@ void Prepare(JpegJob& job, JpegInput& input, const JpegLimits& limits) {
   job.source.job = &job;
   job.clock = limits.Clock != nullptr ? limits.Clock : &steady;
   job.budget = limits.Budget;
+  job.error.refuseDamagedData = limits.RefuseDamagedData;
   job.deadline = (job.clock->Now() + JpegTimeLimit).time_since_epoch();
 }
 

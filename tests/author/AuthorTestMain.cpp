@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include "tools/canvas/Canvas.h"
 
-// Laying out text needs the fonts, and the fonts need an application.
+// Laying out text needs the fonts, and the fonts need the canvas's session.
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-  QGuiApplication application(argc, argv);
+  const CanvasSession session;
   return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,67 +13,69 @@
 #include "engine/TestState.h"
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
+#include "tests/author/AuthorFiles.h"
+#include "tests/author/PictureFixtures.h"
 #include "tools/author/AuthorTool.h"
 #include "tools/question_set/QuestionSet.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace author_test;
 
-fs::path Work(const std::string& name) {
-  const fs::path path = fs::path(IQTEST_WORK_DIR) / name;
-  fs::remove_all(path);
-  fs::create_directories(path);
-  return path;
+// The JPEG with the width in its frame header set to zero.
+std::string WithoutWidth(std::string jpeg) {
+  const std::size_t frame = jpeg.find("\xFF\xC0");
+  if (frame == std::string::npos) throw std::logic_error("no baseline frame header");
+  jpeg[frame + 7] = jpeg[frame + 8] = 0;
+  return jpeg;
 }
 
-void Write(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+// The JPEG with the start of its scan's data overwritten by ones, which no Huffman code is.
+std::string WithDamagedScan(std::string jpeg) {
+  const std::size_t scan = jpeg.find("\xFF\xDA");
+  if (scan == std::string::npos) throw std::logic_error("no scan");
+  const std::size_t data =
+      scan + 2 + (std::size_t(std::uint8_t(jpeg[scan + 2])) << 8 | std::uint8_t(jpeg[scan + 3]));
+  for (std::size_t i = data; i < data + 8; i += 2) jpeg[i] = '\xFF', jpeg[i + 1] = '\0';
+  return jpeg;
 }
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The PNG with one byte of its image data changed, which its checksum catches.
+std::string WithDamagedData(std::string png) {
+  const std::size_t data = png.find("IDAT");
+  if (data == std::string::npos) throw std::logic_error("no image data");
+  png[data + 6] = static_cast<char>(png[data + 6] ^ 0x55);
+  return png;
 }
 
-// Every file and folder under root with its bytes, by relative path.
-std::map<std::string, std::string> Listing(const fs::path& root) {
-  std::map<std::string, std::string> listing;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    listing[fs::relative(entry.path(), root).string()] =
-        entry.is_regular_file() ? ReadAll(entry.path()) : "<folder>";
-  }
-  return listing;
+// In each folder of the table, beside the test: pictures good and bad, each named after what it is.
+void WritePictures(const fs::path& folder) {
+  const std::string jpeg = Jpeg(Filled(60, 40, {0, 100, 0}));
+  const std::string png = Png(Filled(60, 40, {0, 0, 140}));
+  Write(folder / Utf8Path("битая.png"), "not a picture at all");
+  Write(folder / Utf8Path("гиф.png"), std::string("GIF89a\x01\0\x01\0\0\0\0;", 13));
+  Write(folder / Utf8Path("обрезана.jpg"), jpeg.substr(0, jpeg.size() / 2));
+  Write(folder / Utf8Path("обрезана.png"), png.substr(0, png.size() - 20));
+  // After the 18 bytes of the JFIF segment, where the next marker should be.
+  Write(folder / Utf8Path("мусор.jpg"), jpeg.substr(0, 20) + "ab" + jpeg.substr(20));
+  Write(folder / Utf8Path("без-ширины.jpg"), WithoutWidth(jpeg));
+  Write(folder / Utf8Path("повреждена.png"), WithDamagedData(png));
+  Write(folder / Utf8Path("испорчена.jpg"), WithDamagedScan(jpeg));
+  Write(folder / Utf8Path("арифметика.jpg"),
+        JpegWith(Filled(60, 40, {0, 100, 0}), {.Arithmetic = true}));
+  Write(folder / Utf8Path("огромная.png"), PngHeaderOnly(6000, 5000));
+  fs::create_directories(folder / Utf8Path("папка.png"));
 }
 
 int Key(int question) {
   return std::stoi(std::string(AnswerKeyTable.at(static_cast<std::size_t>(question - 1))));
 }
 
-const std::string HeavyRight = "ЖЖЖЖ";
-const std::vector<std::string> LightWrong = {"i", "l", "j"};
-
-// The right option heavy with ink and the wrong ones thin, the right one written first, second,
-// third or fourth in turn.
-std::string InkTest() {
-  std::string text;
-  for (int question = 1; question <= QuestionCount; ++question) {
-    text += std::to_string(question) + ". Вопрос " + std::to_string(question) + "\n";
-    std::vector<std::string> options;
-    for (const std::string& wrong : LightWrong) options.push_back("- " + wrong);
-    options.insert(options.begin() + question % OptionCount, "+ " + HeavyRight);
-    for (const std::string& option : options) text += option + "\n";
-    text += "\n";
-  }
-  return text;
-}
-
-int DarkPixels(const Picture& picture, const QRect& area) {
+int DarkPixels(const Picture& picture, const PageRect& area) {
   int dark = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
+  for (int y = area.Y; y < area.Bottom(); ++y) {
     const std::uint8_t* row = picture.Row(y);
-    for (int x = area.left(); x <= area.right(); ++x) {
+    for (int x = area.X; x < area.Right(); ++x) {
       const std::uint8_t* pixel = row + x * 3;
       dark += std::max({pixel[0], pixel[1], pixel[2]}) < 110 ? 1 : 0;
     }
@@ -104,7 +107,7 @@ TEST(AuthoredRoundTrip, EachRightAnswerIsDrawnWhereTheKeyExpectsIt) {
   WriteTest(test, work / "out");
   ASSERT_EQ(test.Questions.size(), static_cast<std::size_t>(QuestionCount));
 
-  const std::vector<SheetLine> sheet = ReadSheet(ReadAll(work / "out" / AnswerSheetName));
+  const std::vector<SheetLine> sheet = ReadSheet(ReadAll(work / "out" / Utf8Path(AnswerSheetName)));
   ASSERT_EQ(sheet.size(), static_cast<std::size_t>(QuestionCount));
   for (int question = 1; question <= QuestionCount; ++question) {
     SCOPED_TRACE(question);
@@ -114,7 +117,9 @@ TEST(AuthoredRoundTrip, EachRightAnswerIsDrawnWhereTheKeyExpectsIt) {
     ASSERT_EQ(picture.Natural(), QuestionBox);
 
     std::vector<int> ink;
-    for (const QRect& area : prepared.Layout.OptionAreas) ink.push_back(DarkPixels(picture, area));
+    for (const PageRect& area : prepared.Layout.OptionAreas) {
+      ink.push_back(DarkPixels(picture, area));
+    }
     const auto inkiest = std::max_element(ink.begin(), ink.end()) - ink.begin() + 1;
     EXPECT_EQ(inkiest, Key(question)) << "ink per option: " << testing::PrintToString(ink);
     EXPECT_EQ(std::count(ink.begin(), ink.end(), 0), 0) << "an option box with no text in it";
@@ -122,8 +127,7 @@ TEST(AuthoredRoundTrip, EachRightAnswerIsDrawnWhereTheKeyExpectsIt) {
     std::vector<std::string> others;
     for (int position = 1; position <= OptionCount; ++position) {
       if (position != Key(question)) {
-        others.push_back(
-            prepared.Page.Options[static_cast<std::size_t>(position - 1)].toStdString());
+        others.push_back(prepared.Page.Options[static_cast<std::size_t>(position - 1)]);
       }
     }
     EXPECT_EQ(others, LightWrong);
@@ -167,11 +171,13 @@ TEST(AuthoredRoundTrip, SampleItemsWrittenAsTextAreDrawnAsTheSampleDrawsThem) {
       const Question& question = sample[static_cast<std::size_t>(number - 1)];
       const PreparedQuestion& prepared = test.Questions[static_cast<std::size_t>(number - 1)];
       for (int option = 1; option <= OptionCount; ++option) {
-        EXPECT_EQ(prepared.Page.Options[static_cast<std::size_t>(option - 1)].toStdString(),
+        EXPECT_EQ(prepared.Page.Options[static_cast<std::size_t>(option - 1)],
                   OptionText(question, option))
             << "option " << option;
       }
-      EXPECT_TRUE(DrawTextPage(prepared.Page, prepared.Layout) == DrawQuestion(question))
+      const Picture authored = DrawTextPage(prepared.Page, prepared.Layout);
+      const Picture drawn = DrawQuestion(question);
+      EXPECT_TRUE(std::ranges::equal(authored.Rgb(), drawn.Rgb()))
           << "the authored page differs from the sample's";
     }
   }
@@ -211,17 +217,6 @@ TEST(AuthoredRoundTrip, LeavesAFileNamedImagelibAlone) {
   EXPECT_EQ(Listing(work), before);
 }
 
-// A valid test of 40 questions, six lines each: question N's number is on line 6N - 5, its right
-// option on the next line, then "- первый", "- второй", "- третий" and a blank line.
-std::string ValidTest() {
-  std::string text;
-  for (int question = 1; question <= QuestionCount; ++question) {
-    const std::string n = std::to_string(question);
-    text += n + ". Вопрос " + n + "\n+ верный " + n + "\n- первый\n- второй\n- третий\n\n";
-  }
-  return text;
-}
-
 const std::string Question3 = "3. Вопрос 3\n+ верный 3\n- первый\n- второй\n- третий\n";
 const std::string Question40 = "40. Вопрос 40\n+ верный 40\n- первый\n- второй\n- третий\n\n";
 const std::string LongWord(80, 'w');
@@ -231,6 +226,8 @@ struct BadInput {
   std::string From, To;  // the valid test with From replaced by To; From empty: no file at all
   int Line;              // 0: the message names no line
   std::string Message;
+  bool Link = false;    // ссылка.png beside the test leads to a picture outside its folder
+  bool Folder = false;  // test.txt is a folder
 };
 
 void PrintTo(const BadInput& bad, std::ostream* out) {
@@ -241,6 +238,12 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   const std::size_t at = text.find(from);
   if (at == std::string::npos) throw std::logic_error("not in the valid test: " + from);
   return text.replace(at, from.size(), to);
+}
+
+std::string Repeated(const std::string& text, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
 }
 
 std::string Words(int count) {
@@ -256,7 +259,15 @@ TEST_P(BadInputs, AreRefusedWithFileAndLineAndNothingIsWritten) {
   const fs::path work = Work(std::string("bad-") + bad.Name);
   const fs::path file = work / "test.txt";
   if (!bad.From.empty()) Write(file, Replaced(ValidTest(), bad.From, bad.To));
-  Write(work / "битая.png", "not a picture at all");
+  if (bad.Folder) fs::create_directories(file);
+  WritePictures(work);
+  Write(fs::path(IQTEST_WORK_DIR) / Utf8Path("снаружи.png"), Png(Filled(10, 10, {255, 0, 0})));
+  if (bad.Link) {
+    std::error_code error;
+    fs::create_symlink(fs::path("..") / Utf8Path("снаружи.png"), work / Utf8Path("ссылка.png"),
+                       error);
+    if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+  }
   fs::create_directories(work / "out" / "imagelib");
   Write(work / "out" / "imagelib" / "qwe1.jpg", "old picture");
   const std::map<std::string, std::string> before = Listing(work);
@@ -271,6 +282,60 @@ TEST_P(BadInputs, AreRefusedWithFileAndLineAndNothingIsWritten) {
   }
   EXPECT_EQ(Listing(work), before);
 }
+
+// Question 3 with from replaced: its number is on line 13, then "+ верный 3" and "- первый",
+// "- второй", "- третий" on lines 14 to 17.
+BadInput InQuestion3(const char* name, const std::string& from, const std::string& to, int line,
+                     const std::string& message) {
+  return BadInput{name, Question3, Replaced(Question3, from, to), line, message};
+}
+
+BadInput Pictured(const char* name, const std::string& file, const std::string& message) {
+  return BadInput{name, "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: " + file + "\n", 14, message};
+}
+
+std::string Outside(const std::string& file) {
+  return "картинка «" + file +
+         "» лежит вне папки файла с вопросами; положите её в эту папку или в папку внутри неё";
+}
+
+std::string AbsoluteOutside() {
+  const std::u8string path = (fs::path(IQTEST_WORK_DIR) / Utf8Path("снаружи.png")).u8string();
+  return {path.begin(), path.end()};
+}
+
+// Cyrillic as Windows-1251 has it: А..я at 0xC0..0xFF, Ё and ё apart.
+std::string AsWindows1251(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out += char(c);
+      continue;
+    }
+    const unsigned code = (c & 0x1F) << 6 | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+    out += code == 0x401 ? '\xA8' : code == 0x451 ? '\xB8' : char(code - 0x410 + 0xC0);
+  }
+  return out;
+}
+
+const std::string SaveAsUtf8 =
+    "откройте его в Блокноте, выберите «Файл» → «Сохранить как», внизу в поле «Кодировка» — UTF-8, "
+    "и сохраните";
+
+std::string Hidden(const std::string& code) {
+  return "в строке управляющий знак " + code + ": он не виден и не печатается; уберите его";
+}
+
+std::string Bidi(const std::string& code) {
+  return "в строке знак " + code +
+         ", меняющий направление письма: он не виден, но переставляет буквы; уберите его";
+}
+
+const std::string LooksTheSame =
+    "» на вид тот же, что в строке 15: они разнятся только тем, чего на странице не видно "
+    "(пробелы, невидимые знаки, латинские буквы вместо русских, буквы со значками, записанные "
+    "по-разному)";
 
 // A prompt with nothing under it is a story, set no smaller than 16 pixels.
 const std::string StoryFits = " не помещается на страницу 350 × 560 даже шрифтом 16 пикселей";
@@ -291,6 +356,62 @@ INSTANTIATE_TEST_SUITE_P(
                  "до вопроса 1 ничего не пишут; вопрос начинают строкой «1.»"},
         BadInput{"NotUtf8", "3. Вопрос 3", "3. \xC2\xEE\xEF\xF0\xEE\xF1", 13,
                  "строка не в кодировке UTF-8; сохраните файл в UTF-8"},
+        BadInput{"Windows1251", ValidTest(), AsWindows1251(ValidTest()), 1,
+                 "файл сохранён не в UTF-8, а в кодировке Windows-1251 (так сохраняет старый "
+                 "Блокнот): " +
+                     SaveAsUtf8},
+        BadInput{
+            "Utf16", ValidTest(),
+            "\xFF\xFE"
+            "1\0.\0",
+            1,
+            "файл сохранён в кодировке UTF-16 (в Блокноте она зовётся «Юникод»), а нужна UTF-8: " +
+                SaveAsUtf8},
+        BadInput{"EscapeInAnOption", "+ верный 3", "+ верный \x1B[2J3", 14, Hidden("U+001B")},
+        BadInput{"NulInAPrompt", "3. Вопрос 3", std::string("3. Вопрос\0 3", 16), 13,
+                 Hidden("U+0000")},
+        InQuestion3("CarriageReturnInsideALine", "- первый", "- пер\rвый", 15, Hidden("U+000D")),
+        InQuestion3("Delete", "- второй", "- вто\x7Fрой", 16, Hidden("U+007F")),
+        InQuestion3("C1NextLine", "- второй", "- вто\u0085рой", 16, Hidden("U+0085")),
+        BadInput{"C1InAComment", "3. Вопрос 3", "# \u009B2J\n3. Вопрос 3", 13, Hidden("U+009B")},
+        InQuestion3("RightToLeftOverride", "- третий", "- \u202Eйитерт", 17, Bidi("U+202E")),
+        BadInput{"IsolateInAPictureName", "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: а\u2067.png\n",
+                 14, Bidi("U+2067")},
+        InQuestion3("LatinLettersForCyrillic", "- второй\n", "- пeрвый\n", 16,
+                    "вариант «пeрвый" + LooksTheSame),
+        InQuestion3("NoBreakSpace", "- второй\n- третий\n", "- второй\n- второй\u00A0\n", 17,
+                    "вариант «второй\u00A0» на вид тот же, что в строке 16: они разнятся только "
+                    "тем, чего на странице не видно (пробелы, невидимые знаки, латинские буквы "
+                    "вместо русских, буквы со значками, записанные по-разному)"),
+        InQuestion3("ZeroWidthSpace", "- второй\n", "- пер\u200Bвый\n", 16,
+                    "вариант «пер\u200Bвый" + LooksTheSame),
+        InQuestion3("SoftHyphen", "- второй\n", "- пер\u00ADвый\n", 16,
+                    "вариант «пер\u00ADвый" + LooksTheSame),
+        InQuestion3("SpacesDoubledAndTabbed", "- первый\n- второй\n",
+                    "- два слова\n- два \t слова\n", 16,
+                    "вариант «два \t слова» на вид тот же, что в строке 15: они разнятся только "
+                    "тем, чего на странице не видно (пробелы, невидимые знаки, латинские буквы "
+                    "вместо русских, буквы со значками, записанные по-разному)"),
+        InQuestion3("ShortIWithACombiningBreve", "- первый\n- второй\n",
+                    "- первый\n- первыи\u0306\n", 16, "вариант «первыи\u0306" + LooksTheSame),
+        InQuestion3("LatinEWithDiaeresisForYo", "- первый\n- второй\n", "- ёж\n- \u00EBж\n", 16,
+                    "вариант «\u00EBж» на вид тот же, что в строке 15: они разнятся только тем, "
+                    "чего на странице не видно (пробелы, невидимые знаки, латинские буквы вместо "
+                    "русских, буквы со значками, записанные по-разному)"),
+        BadInput{
+            "LineThatCannotFit", "3. Вопрос 3", "3. " + std::string(3001, '.'), 13,
+            "строка длиннее 3000 знаков не поместится на страницу даже самым мелким шрифтом: «" +
+                std::string(40, '.') + "…»"},
+        InQuestion3("OptionThatCannotFit", "- второй", "- " + Words(67), 16,
+                    "вариант длиннее 400 знаков не поместится в свою рамку даже самым мелким "
+                    "шрифтом: «слово слово слово слово слово слово слов…»"),
+        BadInput{"TooManyLines", "3. Вопрос 3\n", "3. Вопрос 3\n" + Repeated("строка\n", 60), 73,
+                 "у вопроса 3 больше 60 строк текста: столько не поместится на страницу даже самым "
+                 "мелким шрифтом"},
+        BadInput{"AFolderForTheFile", "", "", 0, "не удаётся открыть файл: это папка", false, true},
+        BadInput{"FileOfMegabytes", ValidTest(),
+                 ValidTest() + Repeated("# " + std::string(98, '-') + "\n", 42000), 0,
+                 "файл больше 4 МБ, а в тесте из 40 вопросов столько текста не бывает"},
         BadInput{"NoRightOption", "+ верный 3\n", "- верный 3\n", 13,
                  "у вопроса 3 нет верного ответа: отметьте его знаком «+»"},
         BadInput{"TwoRightOptions", "+ верный 3\n- первый\n", "+ верный 3\n+ первый\n", 15,
@@ -307,14 +428,39 @@ INSTANTIATE_TEST_SUITE_P(
                  "у варианта ответа нет текста"},
         BadInput{"NoPrompt", "3. Вопрос 3\n", "3.\n", 13, "у вопроса 3 нет ни текста, ни картинки"},
         BadInput{"TextAfterTheOptions", Question3, Question3 + "+5\n", 18,
-                 "непонятная строка после вариантов ответа: вариант пишут «+ текст» или "
-                 "«- текст», следующий вопрос начинают строкой «4.»"},
-        BadInput{"MissingPicture", "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: рисунок.png\n", 14,
-                 "нет файла картинки «рисунок.png»"},
-        BadInput{"UnreadablePicture", "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: битая.png\n", 14,
-                 "картинку «битая.png» не удалось прочитать"},
-        BadInput{"PictureOfAnotherKind", "3. Вопрос 3\n", "3. Вопрос 3\nКартинка: рисунок.gif\n",
-                 14, "картинка «рисунок.gif» должна быть PNG или JPEG"},
+                 "непонятная строка после вариантов ответа: вариант пишут «+ текст» или «- текст», "
+                 "следующий вопрос начинают строкой «4.»"},
+        Pictured("NotAPicture", "битая.png",
+                 "картинка «битая.png» должна быть PNG или JPEG, а этот файл ни то, ни другое"),
+        Pictured("AnotherFormatWhateverItsName", "гиф.png",
+                 "картинка «гиф.png» должна быть PNG или JPEG, а это GIF"),
+        Pictured("TruncatedJpeg", "обрезана.jpg",
+                 "картинка «обрезана.jpg» обрезана: файл JPEG кончается раньше самой картинки"),
+        Pictured("TruncatedPng", "обрезана.png",
+                 "картинка «обрезана.png» обрезана: файл PNG кончается раньше самой картинки"),
+        Pictured("JpegWithGarbageBetweenSegments", "мусор.jpg",
+                 "картинка «мусор.jpg» повреждена: это не целый JPEG"),
+        Pictured("JpegTheDecoderRefuses", "без-ширины.jpg",
+                 "картинка «без-ширины.jpg» повреждена: JPEG не читается"),
+        Pictured(
+            "JpegWithDamagedScanData", "испорчена.jpg",
+            "картинка «испорчена.jpg» повреждена: часть сжатых данных JPEG испорчена или потеряна"),
+        Pictured("ArithmeticCodedJpeg", "арифметика.jpg",
+                 "картинка «арифметика.jpg» сжата арифметическим кодированием, а такие JPEG здесь "
+                 "не читаются; сохраните её заново обычным JPEG"),
+        Pictured("PngFailingItsChecksum", "повреждена.png",
+                 "картинка «повреждена.png» повреждена: PNG не читается"),
+        Pictured("PngOverThePixelLimit", "огромная.png",
+                 "картинка «огромная.png» — PNG размером 6000 × 5000 точек, а PNG читаются не "
+                 "больше 25 миллионов точек; уменьшите её или сохраните в JPEG"),
+        Pictured("FolderForAPicture", "папка.png", "картинка «папка.png» — не файл, а папка"),
+        Pictured("PictureUpTheTree", "../снаружи.png", Outside("../снаружи.png")),
+        Pictured("PictureDownAndUpTheTree", "out/../../снаружи.png",
+                 Outside("out/../../снаружи.png")),
+        Pictured("AbsolutePicturePath", AbsoluteOutside(), Outside(AbsoluteOutside())),
+        BadInput{"PictureThroughALinkOut", "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: ссылка.png\n",
+                 14, Outside("ссылка.png"), true},
+        Pictured("MissingPicture", "рисунок.png", "нет файла картинки «рисунок.png»"),
         BadInput{"TwoPictures", "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: а.png\nкартинка: б.png\n",
                  15, "у вопроса 3 уже есть картинка (строка 14); картинка может быть одна"},
         BadInput{"PictureAfterTheOptions", Question3, Question3 + "картинка: а.png\n", 18,
@@ -331,7 +477,8 @@ INSTANTIATE_TEST_SUITE_P(
         // for a half-width box, it would still fit across the page; this word does not.
         BadInput{"OptionTooWide", "- второй\n- третий\n\n4.", "- " + LongWord + "\n- третий\n\n4.",
                  16,
-                 "вариант «" + LongWord + "» не помещается в свою рамку даже шрифтом 14 пикселей"}),
+                 "вариант «" + LongWord.substr(0, 40) +
+                     "…» не помещается в свою рамку даже шрифтом 14 пикселей"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QString>
 #include <map>
 #include <set>
 #include <string>
@@ -19,8 +18,7 @@ TEST(SampleLayout, SetsTheOptionsOfOneKindOfItemAlike) {
     TextPage page;
     page.Number = question.Number;
     for (int option = 1; option <= OptionCount; ++option) {
-      page.Options[static_cast<std::size_t>(option - 1)] =
-          QString::fromStdString(OptionText(question, option));
+      page.Options[static_cast<std::size_t>(option - 1)] = OptionText(question, option);
     }
     grids[KindName(question.Kind)][LayOutTextPage(page).OptionGrid] +=
         " " + std::to_string(question.Number);

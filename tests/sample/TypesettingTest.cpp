@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QString>
 #include <string>
 
 #include "tools/question_set/QuestionPainter.h"
@@ -16,10 +15,11 @@ struct Case {
 class NonBreakingSpaces : public testing::TestWithParam<Case> {};
 
 TEST_P(NonBreakingSpaces, BindShortWordsNumbersAndDashes) {
-  QString expected = QString::fromUtf8(GetParam().expected);
-  expected.replace(QChar('~'), QChar(0x00a0));
-  EXPECT_EQ(WithNonBreakingSpaces(QString::fromUtf8(GetParam().text)).toStdString(),
-            expected.toStdString());
+  std::string expected;
+  for (const char* c = GetParam().expected; *c != 0; ++c) {
+    expected += *c == '~' ? std::string("\u00a0") : std::string(1, *c);
+  }
+  EXPECT_EQ(WithNonBreakingSpaces(GetParam().text), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,49 +1,36 @@
 #include "tools/author/AuthorTool.h"
 
-#include <QImageReader>
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "engine/TestState.h"
+#include "tools/author/OutputFolder.h"
+#include "tools/author/QuestionPictureFile.h"
+#include "tools/author/Utf8Text.h"
+#include "tools/canvas/Canvas.h"
 
 namespace {
 
-const std::filesystem::path Pictures = "imagelib";
-const std::filesystem::path Staging = "imagelib.new";
-const std::filesystem::path Backup = "imagelib.old";
+namespace fs = std::filesystem;
+
+const fs::path Pictures = "imagelib";
+const fs::path Staging = "imagelib.new";
+const fs::path Backup = "imagelib.old";
 
 std::string Located(const PreparedTest& test, int line) {
   return test.Name + ":" + std::to_string(line) + ": ";
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+Picture LoadOwnPicture(const PreparedTest& test, const AuthoredQuestion& question,
+                       const std::filesystem::path& folder) {
+  try {
+    return LoadQuestionPicture(folder, question.Picture, QuestionBox);
+  } catch (const QuestionPictureError& error) {
+    throw AuthoringError(Located(test, question.PictureLine) + error.what());
   }
-  return text;
-}
-
-QImage LoadOwnPicture(const PreparedTest& test, const AuthoredQuestion& question,
-                      const std::filesystem::path& folder) {
-  const std::string at = Located(test, question.PictureLine);
-  const std::filesystem::path path = folder / Utf8Path(question.Picture);
-  const std::string extension = Lower(path.extension().string());
-  if (extension != ".png" && extension != ".jpg" && extension != ".jpeg") {
-    throw AuthoringError(at + "картинка «" + question.Picture + "» должна быть PNG или JPEG");
-  }
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    throw AuthoringError(at + "нет файла картинки «" + question.Picture + "»");
-  }
-  QImageReader reader(QString::fromStdString(path.string()));
-  reader.setAutoTransform(true);
-  QImage image = reader.read();
-  if (image.isNull()) {
-    throw AuthoringError(at + "картинку «" + question.Picture + "» не удалось прочитать");
-  }
-  return image;
 }
 
 std::string Overflowed(const PreparedTest& test, const PreparedQuestion& prepared,
@@ -74,7 +61,7 @@ std::string Overflowed(const PreparedTest& test, const PreparedQuestion& prepare
     case PageOverflow::Part::Option: {
       const AuthoredOption& option =
           question.Options.at(std::size_t(prepared.Shown.at(std::size_t(overflow.Index()))));
-      return Located(test, option.Line) + "вариант «" + option.Text +
+      return Located(test, option.Line) + "вариант «" + Excerpt(option.Text) +
              "» не помещается в свою рамку" + smallest;
     }
   }
@@ -88,41 +75,44 @@ bool AreStatements(const std::vector<std::string>& lines) {
                                        [](const std::string& line) { return line.ends_with('.'); });
 }
 
-QString Q(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw AuthoringError("не удаётся записать " + path.string());
-}
-
 }  // namespace
 
 PreparedTest PrepareTest(const std::filesystem::path& file) {
   PreparedTest test;
-  test.Name = file.string();
-  std::ifstream in(file, std::ios::binary);
+  test.Name = ShownPath(file);
   std::error_code error;
-  if (!in || std::filesystem::is_directory(file, error)) {
-    throw AuthoringError(test.Name + ": не удаётся открыть файл");
+  const auto unopenable = [&](const std::string& why) {
+    return AuthoringError(test.Name + ": не удаётся открыть файл" + why);
+  };
+  // A folder or a device would be read as nothing, or for ever.
+  const fs::file_status status = fs::status(file, error);
+  if (!fs::exists(status)) throw unopenable("");
+  if (!fs::is_regular_file(status)) {
+    throw unopenable(fs::is_directory(status) ? ": это папка" : ": это не обычный файл");
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::uintmax_t size = fs::file_size(file, error);
+  if (!error && size > TextFileLimit) {
+    throw AuthoringError(test.Name + ": файл больше 4 МБ, а в тесте из " +
+                         std::to_string(QuestionCount) + " вопросов столько текста не бывает");
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in || error) throw unopenable("");
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
   for (AuthoredQuestion& question : ParseAuthoredTest(text, test.Name)) {
     PreparedQuestion prepared;
     prepared.Shown = ShownOrder(question);
     prepared.Page.Number = question.Number;
-    for (const std::string& line : question.Prompt) prepared.Page.Prompt.push_back(Q(line));
-    for (const std::string& line : question.Display) prepared.Page.Stem.push_back(Q(line));
+    prepared.Page.Prompt = question.Prompt;
+    prepared.Page.Stem = question.Display;
     prepared.Page.Statements = AreStatements(question.Display);
     if (!question.Picture.empty()) {
       prepared.Page.Picture = LoadOwnPicture(test, question, file.parent_path());
     }
     for (std::size_t position = 0; position < OptionCount; ++position) {
       prepared.Page.Options[position] =
-          Q(question.Options[static_cast<std::size_t>(prepared.Shown[position])].Text);
+          question.Options[static_cast<std::size_t>(prepared.Shown[position])].Text;
     }
     prepared.Source = std::move(question);
     try {
@@ -131,10 +121,9 @@ PreparedTest PrepareTest(const std::filesystem::path& file) {
       throw AuthoringError(Overflowed(test, prepared, overflow));
     }
     // A photograph can be thousands of pixels wide; keep only what the page shows.
-    QImage& picture = prepared.Page.Picture;
-    if (!picture.isNull() && picture.size() != prepared.Layout.Picture.size()) {
-      picture = picture.scaled(prepared.Layout.Picture.size(), Qt::IgnoreAspectRatio,
-                               Qt::SmoothTransformation);
+    Picture& picture = prepared.Page.Picture;
+    if (!picture.Empty() && picture.Stored() != prepared.Layout.Picture.Size()) {
+      picture = ScaledSmoothly(picture, prepared.Layout.Picture.Size());
     }
     test.Questions.push_back(std::move(prepared));
   }
@@ -154,8 +143,46 @@ std::string AnswerSheet(const PreparedTest& test) {
   return sheet;
 }
 
-void WriteTest(const PreparedTest& test, const std::filesystem::path& folder) {
-  namespace fs = std::filesystem;
+namespace {
+
+// The renames that put the new pictures and sheet in place, each undone in reverse order if a
+// later one fails, so that a failure leaves the folder as it was, or says exactly what it left.
+class Swap {
+ public:
+  void Rename(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (error) Fail(to, error);
+    done_.push_back({from, to});
+  }
+
+  [[noreturn]] void Fail(const fs::path& path, std::error_code error) {
+    std::string message = "не удаётся записать " + ShownPath(path) + ": " + Reason(error);
+    while (!done_.empty()) {
+      const auto [from, to] = done_.back();
+      std::error_code undone;
+      fs::rename(to, from, undone);
+      if (undone) {
+        throw PartlyWrittenError(message + "; вернуть всё как было тоже не удалось: " +
+                                 ShownPath(from) + " теперь называется " + ShownPath(to));
+      }
+      done_.pop_back();
+    }
+    throw AuthoringError(message);
+  }
+
+ private:
+  std::vector<std::pair<fs::path, fs::path>> done_;
+};
+
+void Remove(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
+}
+
+}  // namespace
+
+WriteResult WriteTest(const PreparedTest& test, const fs::path& folder) {
   std::vector<std::string> jpegs;
   for (const PreparedQuestion& question : test.Questions) {
     const std::vector<unsigned char> jpeg =
@@ -163,49 +190,73 @@ void WriteTest(const PreparedTest& test, const std::filesystem::path& folder) {
     jpegs.emplace_back(jpeg.begin(), jpeg.end());
   }
   const fs::path target = folder / Pictures;
-  const fs::path staging = folder / Staging;
+  const fs::path backup = folder / Backup;
   const fs::path sheet = folder / Utf8Path(AnswerSheetName);
-  const fs::path sheetStaging = folder / Utf8Path(std::string(AnswerSheetName) + ".new");
-  try {
-    if (fs::exists(target) && !fs::is_directory(target)) {
-      throw AuthoringError(target.string() + " есть, но это не папка");
-    }
-    fs::create_directories(folder);
-    fs::remove_all(staging);
-    fs::create_directory(staging);
-    for (std::size_t i = 0; i < jpegs.size(); ++i) {
-      WriteFile(folder / Staging / fs::path(QuestionPicturePath(int(i) + 1)).filename(), jpegs[i]);
-    }
-    WriteFile(sheetStaging, AnswerSheet(test));
-  } catch (const std::exception& error) {
-    std::error_code ignored;
-    fs::remove_all(staging, ignored);
-    fs::remove(sheetStaging, ignored);
-    if (dynamic_cast<const AuthoringError*>(&error)) throw;
-    throw AuthoringError(std::string("не удаётся записать картинки: ") + error.what());
-  }
+
   std::error_code error;
-  const bool replacing = fs::exists(target);
-  if (replacing) {
-    fs::remove_all(folder / Backup, error);
-    if (!error) fs::rename(target, folder / Backup, error);
+  // The folders this run makes, from the innermost; on failure each goes again if still empty.
+  std::vector<fs::path> made;
+  for (fs::path missing = folder; !missing.empty() && !fs::exists(missing, error);
+       missing = missing.parent_path()) {
+    made.push_back(missing);
+    if (missing == missing.parent_path()) break;
   }
-  if (!error) {
-    fs::rename(staging, target, error);
-    if (error && replacing) {
-      std::error_code ignored;
-      fs::rename(folder / Backup, target, ignored);
-    }
-  }
-  if (!error) fs::rename(sheetStaging, sheet, error);
+  fs::create_directories(folder, error);
   if (error) {
-    std::error_code ignored;
-    fs::remove_all(staging, ignored);
-    fs::remove(sheetStaging, ignored);
-    throw AuthoringError("не удаётся заменить " + target.string() + ": " + error.message());
+    throw AuthoringError("не удаётся создать папку " + ShownPath(folder) + ": " + Reason(error));
   }
+  WriteResult result;
+  fs::path staging, sheetStaging, trash;
+  try {
+    const FolderLock lock(folder, LockPatience);
+    const fs::file_status pictures = fs::symlink_status(target, error);
+    if (fs::exists(pictures) && !fs::is_directory(fs::status(target, error))) {
+      throw AuthoringError(ShownPath(target) + " есть, но это не папка");
+    }
+    if (fs::is_directory(fs::symlink_status(sheet, error))) {
+      throw AuthoringError(ShownPath(sheet) + " есть, но это папка, а не файл");
+    }
+    staging = MakeFreshFolder(folder, Staging.string());
+    for (std::size_t i = 0; i < jpegs.size(); ++i) {
+      WriteNewFile(staging / fs::path(QuestionPicturePath(int(i) + 1)).filename(), jpegs[i]);
+    }
+    sheetStaging = FreshName(folder, std::string(AnswerSheetName) + ".new");
+    WriteNewFile(sheetStaging, AnswerSheet(test));
+
+    Swap swap;
+    result.Replaced = fs::exists(pictures);
+    if (result.Replaced && fs::exists(fs::symlink_status(backup, error))) {
+      trash = FreshName(folder, Backup.string());
+      swap.Rename(backup, trash);
+    }
+    if (result.Replaced) swap.Rename(target, backup);
+    swap.Rename(staging, target);
+    swap.Rename(sheetStaging, sheet);
+  } catch (const std::exception& failure) {
+    // Both are this run's own, under names nobody else has; whatever is left of them goes.
+    if (!staging.empty()) Remove(staging);
+    if (!sheetStaging.empty()) Remove(sheetStaging);
+    if (dynamic_cast<const PartlyWrittenError*>(&failure)) throw;
+    for (const fs::path& path : made) {
+      if (!fs::remove(path, error)) break;
+    }
+    if (const auto* own = dynamic_cast<const AuthoringError*>(&failure)) throw *own;
+    if (const auto* system = dynamic_cast<const FolderError*>(&failure)) {
+      if (system->Code() == std::errc::device_or_resource_busy) {
+        throw AuthoringError("в папку " + ShownPath(folder) +
+                             " уже пишет другой запуск iqtest-author, и он не кончил и за " +
+                             std::to_string(LockPatience.count() / 1000) + " секунд");
+      }
+      throw AuthoringError(std::string("не удаётся записать ") + system->what());
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&failure)) throw AuthoringError("не хватает памяти");
+    throw AuthoringError("не удаётся записать в папку " + ShownPath(folder));
+  }
+  if (!trash.empty()) Remove(trash);
+  return result;
 }
 
-void WriteTestFromFile(const std::filesystem::path& file, const std::filesystem::path& folder) {
-  WriteTest(PrepareTest(file), folder);
+WriteResult WriteTestFromFile(const std::filesystem::path& file,
+                              const std::filesystem::path& folder) {
+  return WriteTest(PrepareTest(file), folder);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct PreparedTest {
 };
 
 inline constexpr const char* AnswerSheetName = "ответы.txt";
+// Forty pages of the smallest text are a few hundred kilobytes.
+inline constexpr std::uintmax_t TextFileLimit = 4ULL * 1024 * 1024;
 
 inline std::filesystem::path Utf8Path(const std::string& text) {
   return std::filesystem::path(std::u8string(text.begin(), text.end()));
@@ -33,10 +36,25 @@ PreparedTest PrepareTest(const std::filesystem::path& file);
 // One line per question: its number, the right option's position and its text.
 std::string AnswerSheet(const PreparedTest& test);
 
-// Writes folder/imagelib/qwe1.jpg ... qwe40.jpg and the answer sheet beside imagelib/. The pictures
-// go to a new folder first, which replaces imagelib/ only once all of them are written; the
-// replaced one is kept as imagelib.old/. Throws AuthoringError.
-void WriteTest(const PreparedTest& test, const std::filesystem::path& folder);
+// A failure after which the folder is not as it was; the message says what it holds now.
+class PartlyWrittenError : public AuthoringError {
+ public:
+  using AuthoringError::AuthoringError;
+};
 
-// PrepareTest, then WriteTest: on any error nothing is written.
-void WriteTestFromFile(const std::filesystem::path& file, const std::filesystem::path& folder);
+struct WriteResult {
+  bool Replaced = false;  // the imagelib/ that was there is now imagelib.old/
+};
+
+// How long a run waits for another one writing into the same folder.
+inline constexpr std::chrono::milliseconds LockPatience{60'000};
+
+// Writes folder/imagelib/qwe1.jpg ... qwe40.jpg and the answer sheet beside imagelib/, one run
+// at a time into a folder. The pictures go to a new folder first, which replaces imagelib/ only
+// once all of them are written; the replaced one is kept as imagelib.old/. Throws
+// AuthoringError, after which the folder is as it was, or PartlyWrittenError.
+WriteResult WriteTest(const PreparedTest& test, const std::filesystem::path& folder);
+
+// PrepareTest, then WriteTest.
+WriteResult WriteTestFromFile(const std::filesystem::path& file,
+                              const std::filesystem::path& folder);

@@ -1,8 +1,11 @@
 #include "tools/author/AuthoredTest.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "engine/TestState.h"
+#include "tools/author/LookAlike.h"
+#include "tools/author/Utf8Text.h"
 
 namespace {
 
@@ -37,6 +40,40 @@ bool IsValidUtf8(std::string_view text) {
     i += length;
   }
   return true;
+}
+
+// Older Notepad saves as the system's ANSI code page, Windows-1251 on a Russian system: such a
+// file has Cyrillic letters, and the code page's punctuation, where UTF-8 has its sequences.
+bool ReadsAsWindows1251(std::string_view text) {
+  constexpr std::string_view Punctuation =
+      "\x84\x85\x8B\x91\x92\x93\x94\x95\x96\x97\x99\x9B\xA0\xA1\xA2\xA7\xA9\xAA\xAB\xAE"
+      "\xAF\xB0\xB1\xB2\xB3\xB7\xB9\xBA\xBB\xBF";
+  std::size_t letters = 0, others = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) continue;
+    if (byte >= 0xC0 || byte == 0xA8 || byte == 0xB8) {
+      ++letters;
+    } else if (Punctuation.find(c) != std::string_view::npos) {
+      ++others;
+    } else {
+      return false;
+    }
+  }
+  return letters > 0 && letters >= others;
+}
+
+std::string CodePoint(char32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  return text;
+}
+
+// Combining marks add nothing to a line's length.
+std::size_t Letters(std::string_view text) {
+  std::size_t count = 0;
+  for (char32_t c : DecodeUtf8(text)) count += c >= 0x300 && c <= 0x36F ? 0 : 1;
+  return count;
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -80,14 +117,31 @@ class Parser {
   explicit Parser(const std::string& name) : name_(name) {}
 
   std::vector<AuthoredQuestion> Parse(std::string_view text) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+      Fail(1,
+           "файл сохранён в кодировке UTF-16 (в Блокноте она зовётся «Юникод»), а нужна "
+           "UTF-8: " +
+               std::string(SaveAsUtf8));
+    }
     if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
+    const bool windows1251 = !IsValidUtf8(text) && ReadsAsWindows1251(text);
     int number = 0;
     while (!text.empty()) {
       const std::size_t end = text.find('\n');
-      const std::string_view raw = text.substr(0, end);
+      std::string_view raw = text.substr(0, end);
       text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
       ++number;
-      if (!IsValidUtf8(raw)) Fail(number, "строка не в кодировке UTF-8; сохраните файл в UTF-8");
+      if (!IsValidUtf8(raw)) {
+        if (windows1251) {
+          Fail(number,
+               "файл сохранён не в UTF-8, а в кодировке Windows-1251 (так сохраняет "
+               "старый Блокнот): " +
+                   std::string(SaveAsUtf8));
+        }
+        Fail(number, "строка не в кодировке UTF-8; сохраните файл в UTF-8");
+      }
+      if (raw.ends_with('\r')) raw.remove_suffix(1);
+      CheckControls(raw, number);
       Take(Trimmed(raw), number);
     }
     Finish();
@@ -101,6 +155,23 @@ class Parser {
  private:
   [[noreturn]] void Fail(int line, const std::string& what) const {
     throw AuthoringError(name_ + ":" + std::to_string(line) + ": " + what);
+  }
+
+  static constexpr std::string_view SaveAsUtf8 =
+      "откройте его в Блокноте, выберите «Файл» → «Сохранить как», внизу в поле «Кодировка» — "
+      "UTF-8, и сохраните";
+
+  void CheckControls(std::string_view line, int number) const {
+    for (char32_t c : DecodeUtf8(line)) {
+      if (!IsHiddenControl(c)) continue;
+      if (c >= 0x202A) {
+        Fail(number, "в строке знак " + CodePoint(c) +
+                         ", меняющий направление письма: он не виден, но переставляет буквы; "
+                         "уберите его");
+      }
+      Fail(number, "в строке управляющий знак " + CodePoint(c) +
+                       ": он не виден и не печатается; уберите его");
+    }
   }
 
   static std::string LastQuestionEnded() {
@@ -153,6 +224,16 @@ class Parser {
   }
 
   void AddPrompt(std::string_view line, int number) {
+    if (Letters(line) > TextLineLimit) {
+      Fail(number, "строка длиннее " + std::to_string(TextLineLimit) +
+                       " знаков не поместится на страницу даже самым мелким шрифтом: «" +
+                       Excerpt(line) + "»");
+    }
+    if (current_->Prompt.size() + current_->Display.size() == QuestionLineLimit) {
+      Fail(number, Which() + " больше " + std::to_string(QuestionLineLimit) +
+                       " строк текста: столько не поместится на страницу даже самым мелким "
+                       "шрифтом");
+    }
     (display_ ? current_->Display : current_->Prompt).emplace_back(line);
     (display_ ? current_->DisplayLines : current_->PromptLines).push_back(number);
   }
@@ -170,10 +251,23 @@ class Parser {
 
   void AddOption(AuthoredOption option) {
     if (option.Text.empty()) Fail(option.Line, "у варианта ответа нет текста");
+    if (Letters(option.Text) > OptionLimit) {
+      Fail(option.Line, "вариант длиннее " + std::to_string(OptionLimit) +
+                            " знаков не поместится в свою рамку даже самым мелким шрифтом: «" +
+                            Excerpt(option.Text) + "»");
+    }
     for (const AuthoredOption& before : current_->Options) {
       if (before.Text == option.Text) {
-        Fail(option.Line, "вариант «" + option.Text + "» уже есть у этого вопроса (строка " +
-                              std::to_string(before.Line) + ")");
+        Fail(option.Line, "вариант «" + Excerpt(option.Text) +
+                              "» уже есть у этого вопроса (строка " + std::to_string(before.Line) +
+                              ")");
+      }
+      if (LookAlike(before.Text, option.Text)) {
+        Fail(option.Line, "вариант «" + Excerpt(option.Text) + "» на вид тот же, что в строке " +
+                              std::to_string(before.Line) +
+                              ": они разнятся только тем, чего на странице не видно (пробелы, "
+                              "невидимые знаки, латинские буквы вместо русских, буквы со "
+                              "значками, записанные по-разному)");
       }
       if (before.Right && option.Right) {
         Fail(option.Line, Which() + " второй верный ответ (первый в строке " +

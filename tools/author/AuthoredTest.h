@@ -38,6 +38,12 @@ class AuthoringError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Far more than the page holds even set smallest and of the narrowest characters (about 1100 of
+// them on a line, 100 in an option, 35 lines), so that such a text is refused before any layout.
+inline constexpr std::size_t TextLineLimit = 3000;
+inline constexpr std::size_t OptionLimit = 400;
+inline constexpr std::size_t QuestionLineLimit = 60;
+
 // `name` is how messages call the file. Throws AuthoringError.
 std::vector<AuthoredQuestion> ParseAuthoredTest(std::string_view text, const std::string& name);
 

@@ -1,12 +1,5 @@
 #include "tools/question_set/QuestionPainter.h"
 
-#include <QFont>
-#include <QFontInfo>
-#include <QFontMetrics>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPolygonF>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -39,13 +32,13 @@ constexpr int BadgeSide = 28;
 constexpr int Cell = 72;         // one matrix cell, and one figure option
 constexpr int SampleSide = 104;  // the figure a turn or a mirror image starts from
 
-const QColor Ink(0x1a, 0x1a, 0x1a);
-const QColor Accent(0x1f, 0x4e, 0x8c);
-const QColor Frame(0x8a, 0x96, 0xa8);
-const QColor Muted(0x55, 0x5d, 0x68);
-const QColor GreyPaint(0xa0, 0xa0, 0xa0);
-const QColor PieceColour(0x9f, 0xb6, 0xd6);
-const QColor CellPaper(0xfb, 0xfc, 0xfe);
+constexpr Colour Ink{0x1a, 0x1a, 0x1a};
+constexpr Colour Accent{0x1f, 0x4e, 0x8c};
+constexpr Colour Frame{0x8a, 0x96, 0xa8};
+constexpr Colour Muted{0x55, 0x5d, 0x68};
+constexpr Colour GreyPaint{0xa0, 0xa0, 0xa0};
+constexpr Colour PieceColour{0x9f, 0xb6, 0xd6};
+constexpr Colour CellPaper{0xfb, 0xfc, 0xfe};
 
 class Overflow : public std::runtime_error {
  public:
@@ -53,36 +46,71 @@ class Overflow : public std::runtime_error {
       : std::runtime_error("question " + std::to_string(question) + ": " + what) {}
 };
 
-QFont Font(int pixels, bool bold = false) {
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  font.setHintingPreference(QFont::PreferFullHinting);
-  return font;
+PageFont Font(int pixels, bool bold = false) {
+  return {pixels, bold};
 }
 
-QString Q(const std::string& text) {
-  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+// The last pixel inside a box, and its middle one rounded down.
+int LastX(const PageRect& r) {
+  return r.X + r.Width - 1;
+}
+int LastY(const PageRect& r) {
+  return r.Y + r.Height - 1;
+}
+int MiddleX(const PageRect& r) {
+  return (r.X + LastX(r)) / 2;
+}
+int MiddleY(const PageRect& r) {
+  return (r.Y + LastY(r)) / 2;
 }
 
-constexpr int WrapFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-
-int WrappedHeight(const QFont& font, int width, const QString& text) {
-  return QFontMetrics(font).boundingRect(QRect(0, 0, width, Height), WrapFlags, text).height();
+PageRect Shrunk(const PageRect& r, int by) {
+  return {r.X + by, r.Y + by, r.Width - 2 * by, r.Height - 2 * by};
+}
+PageRectF Shrunk(const PageRectF& r, double by) {
+  return {r.X + by, r.Y + by, r.Width - 2 * by, r.Height - 2 * by};
+}
+PageRect LessOnePixel(const PageRect& r) {
+  return {r.X, r.Y, r.Width - 1, r.Height - 1};
 }
 
-bool WrapsWithin(const QFont& font, int width, const QString& text) {
-  return QFontMetrics(font).boundingRect(QRect(0, 0, width, Height), WrapFlags, text).width() <=
-         width;
+int WrappedHeight(const PageFont& font, int width, const std::string& text) {
+  return TextHeight(font, BreakLines(font, width, text));
 }
 
-void DrawBadge(QPainter& painter, const QRectF& circle, int option) {
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(Accent);
-  painter.drawEllipse(circle);
-  painter.setPen(Qt::white);
-  painter.setFont(Font(15, true));
-  painter.drawText(circle, Qt::AlignCenter, QString::number(option));
+bool WrapsWithin(const PageFont& font, int width, const std::string& text) {
+  return WidestLine(font, BreakLines(font, width, text)) <= width;
+}
+
+void DrawWrapped(Canvas& canvas, const PageRect& box, TextAlign align, const PageFont& font,
+                 const std::string& text) {
+  canvas.DrawText(PageRectF(box), align, BreakLines(font, box.Width, text));
+}
+
+void DrawBadge(Canvas& canvas, const PageRectF& circle, int option) {
+  canvas.SetPen(std::nullopt);
+  canvas.SetBrush(Accent);
+  canvas.DrawEllipse(circle);
+  canvas.SetPen(Pen{White});
+  canvas.SetFont(Font(15, true));
+  canvas.DrawText(circle, TextAlign::Centre, {std::to_string(option)});
+}
+
+PageRectF Circle(PagePointF centre, double r) {
+  return {centre.X - r, centre.Y - r, 2 * r, 2 * r};
+}
+
+PagePointF operator+(PagePointF a, PagePointF b) {
+  return {a.X + b.X, a.Y + b.Y};
+}
+PagePointF operator-(PagePointF a, PagePointF b) {
+  return {a.X - b.X, a.Y - b.Y};
+}
+PagePointF operator*(PagePointF a, double k) {
+  return {a.X * k, a.Y * k};
+}
+PagePointF F(PagePoint p) {
+  return {double(p.X), double(p.Y)};
 }
 
 // ---- Figures ------------------------------------------------------------------------------------
@@ -92,19 +120,19 @@ struct BoxGeometry {
   int Left, Top, Right, Bottom, CentreX, CentreY;
   double Scale;
 
-  explicit BoxGeometry(const QRect& box) {
-    const int inset = static_cast<int>(std::lround(box.width() * 0.2));
-    Left = box.left() + inset;
-    Top = box.top() + inset;
-    Right = box.left() + box.width() - inset;
-    Bottom = box.top() + box.height() - inset;
+  explicit BoxGeometry(const PageRect& box) {
+    const int inset = static_cast<int>(std::lround(box.Width * 0.2));
+    Left = box.X + inset;
+    Top = box.Y + inset;
+    Right = box.X + box.Width - inset;
+    Bottom = box.Y + box.Height - inset;
     CentreX = (Left + Right) / 2;
     CentreY = (Top + Bottom) / 2;
-    Scale = box.width() / double(Cell);
+    Scale = box.Width / double(Cell);
   }
 
   // The eight places clockwise from the top-left corner.
-  QPoint Place(int index) const {
+  PagePoint Place(int index) const {
     static constexpr int xs[] = {0, 1, 2, 2, 2, 1, 0, 0};
     static constexpr int ys[] = {0, 0, 0, 1, 2, 2, 2, 1};
     const int xsAt[] = {Left, CentreX, Right};
@@ -113,48 +141,45 @@ struct BoxGeometry {
   }
 };
 
-void DrawShape(QPainter& painter, Shape form, Fill paint, QPointF centre, double r) {
-  painter.setPen(QPen(Ink, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+void DrawShape(Canvas& canvas, Shape form, Fill paint, PagePointF centre, double r) {
+  canvas.SetPen(Pen{Ink, 2.0, LineCap::Round, LineJoin::Miter});
   switch (paint) {
     case Fill::Empty:
-      painter.setBrush(Qt::white);
+      canvas.SetBrush(White);
       break;
     case Fill::Grey:
-      painter.setBrush(GreyPaint);
+      canvas.SetBrush(GreyPaint);
       break;
     case Fill::Black:
-      painter.setBrush(Ink);
+      canvas.SetBrush(Ink);
       break;
   }
+  const double x = centre.X, y = centre.Y;
   switch (form) {
     case Shape::Circle:
-      painter.drawEllipse(centre, r, r);
+      canvas.DrawEllipse(Circle(centre, r));
       break;
     case Shape::Square: {
       const double half = std::round(r * 0.9);
-      painter.drawRect(
-          QRectF(std::round(centre.x()) - half, std::round(centre.y()) - half, 2 * half, 2 * half));
+      canvas.DrawRect(PageRectF(std::round(x) - half, std::round(y) - half, 2 * half, 2 * half));
       break;
     }
     case Shape::Triangle:
-      painter.drawPolygon(QPolygonF({QPointF(centre.x(), centre.y() - r),
-                                     QPointF(centre.x() + r * 1.05, centre.y() + r * 0.85),
-                                     QPointF(centre.x() - r * 1.05, centre.y() + r * 0.85)}));
+      canvas.DrawPolygon({{x, y - r}, {x + r * 1.05, y + r * 0.85}, {x - r * 1.05, y + r * 0.85}});
       break;
     case Shape::Diamond:
-      painter.drawPolygon(QPolygonF(
-          {QPointF(centre.x(), centre.y() - r * 1.1), QPointF(centre.x() + r * 0.85, centre.y()),
-           QPointF(centre.x(), centre.y() + r * 1.1), QPointF(centre.x() - r * 0.85, centre.y())}));
+      canvas.DrawPolygon(
+          {{x, y - r * 1.1}, {x + r * 0.85, y}, {x, y + r * 1.1}, {x - r * 0.85, y}});
       break;
   }
 }
 
-void DrawShapes(QPainter& painter, const Figure& figure, const QRect& box, int question) {
+void DrawShapes(Canvas& canvas, const Figure& figure, const PageRect& box, int question) {
   const BoxGeometry g(box);
-  const QPointF c(box.left() + box.width() / 2.0, box.top() + box.height() / 2.0);
+  const PagePointF c{box.X + box.Width / 2.0, box.Y + box.Height / 2.0};
   const double r = 12 * g.Scale;
   const double d = 18 * g.Scale;
-  std::vector<QPointF> places;
+  std::vector<PagePointF> places;
   switch (figure.Count) {
     case 0:
       return;
@@ -162,144 +187,145 @@ void DrawShapes(QPainter& painter, const Figure& figure, const QRect& box, int q
       places = {c};
       break;
     case 2:
-      places = {c + QPointF(-d, 0), c + QPointF(d, 0)};
+      places = {c + PagePointF{-d, 0}, c + PagePointF{d, 0}};
       break;
     case 3:
-      places = {c + QPointF(0, -d), c + QPointF(-d, d * 0.85), c + QPointF(d, d * 0.85)};
+      places = {c + PagePointF{0, -d}, c + PagePointF{-d, d * 0.85}, c + PagePointF{d, d * 0.85}};
       break;
     case 4:
-      places = {c + QPointF(-d, -d), c + QPointF(d, -d), c + QPointF(-d, d), c + QPointF(d, d)};
+      places = {c + PagePointF{-d, -d}, c + PagePointF{d, -d}, c + PagePointF{-d, d},
+                c + PagePointF{d, d}};
       break;
     default:
       throw Overflow(question, "a cell can hold one to four shapes");
   }
-  for (const QPointF& place : places) DrawShape(painter, figure.Form, figure.Paint, place, r);
+  for (const PagePointF& place : places) DrawShape(canvas, figure.Form, figure.Paint, place, r);
 }
 
-void DrawStrokes(QPainter& painter, int lines, const BoxGeometry& g) {
-  painter.setPen(QPen(Ink, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-  const auto line = [&](int bit, QPoint from, QPoint to) {
-    if ((lines & bit) != 0) painter.drawLine(from, to);
+void DrawStrokes(Canvas& canvas, int lines, const BoxGeometry& g) {
+  canvas.SetPen(Pen{Ink, 2.0, LineCap::Square, LineJoin::Miter});
+  const auto line = [&](int bit, PagePoint from, PagePoint to) {
+    if ((lines & bit) != 0) canvas.DrawLine(from, to);
   };
-  const QPoint tl(g.Left, g.Top), tr(g.Right, g.Top), br(g.Right, g.Bottom), bl(g.Left, g.Bottom);
+  const PagePoint tl{g.Left, g.Top}, tr{g.Right, g.Top}, br{g.Right, g.Bottom},
+      bl{g.Left, g.Bottom};
   line(Stroke::Top, tl, tr);
   line(Stroke::Right, tr, br);
   line(Stroke::Bottom, bl, br);
   line(Stroke::Left, tl, bl);
   line(Stroke::Falling, tl, br);
   line(Stroke::Rising, bl, tr);
-  line(Stroke::Upright, QPoint(g.CentreX, g.Top), QPoint(g.CentreX, g.Bottom));
-  line(Stroke::Level, QPoint(g.Left, g.CentreY), QPoint(g.Right, g.CentreY));
+  line(Stroke::Upright, {g.CentreX, g.Top}, {g.CentreX, g.Bottom});
+  line(Stroke::Level, {g.Left, g.CentreY}, {g.Right, g.CentreY});
 }
 
-void DrawHand(QPainter& painter, int place, const BoxGeometry& g) {
-  const QPointF centre(g.CentreX, g.CentreY);
-  const QPointF end = centre + (QPointF(g.Place(place)) - centre) * 0.9;
-  painter.setPen(QPen(Accent, 4 * g.Scale, Qt::SolidLine, Qt::RoundCap));
-  painter.drawLine(centre, end);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(Accent);
-  painter.drawEllipse(centre, 3.5 * g.Scale, 3.5 * g.Scale);
+void DrawHand(Canvas& canvas, int place, const BoxGeometry& g) {
+  const PagePointF centre{double(g.CentreX), double(g.CentreY)};
+  const PagePointF end = centre + (F(g.Place(place)) - centre) * 0.9;
+  canvas.SetPen(Pen{Accent, 4 * g.Scale, LineCap::Round});
+  canvas.DrawLine(centre, end);
+  canvas.SetPen(std::nullopt);
+  canvas.SetBrush(Accent);
+  canvas.DrawEllipse(Circle(centre, 3.5 * g.Scale));
 }
 
-void DrawDot(QPainter& painter, int place, const BoxGeometry& g) {
+void DrawDot(Canvas& canvas, int place, const BoxGeometry& g) {
   const double r = 5.5 * g.Scale;
-  painter.setPen(QPen(Qt::white, 1.5));
-  painter.setBrush(Ink);
-  painter.drawEllipse(QPointF(g.Place(place)), r, r);
+  canvas.SetPen(Pen{White, 1.5});
+  canvas.SetBrush(Ink);
+  canvas.DrawEllipse(Circle(F(g.Place(place)), r));
 }
 
-std::vector<QPoint> PieceCells(Piece piece) {
-  std::vector<QPoint> cells;
-  for (const auto& [x, y] : PieceSquares(piece)) cells.emplace_back(x, y);
+std::vector<PagePoint> PieceCells(Piece piece) {
+  std::vector<PagePoint> cells;
+  for (const auto& [x, y] : PieceSquares(piece)) cells.push_back({x, y});
   return cells;
 }
 
-void DrawPiece(QPainter& painter, const Figure& figure, const QRect& box) {
-  std::vector<QPoint> cells = PieceCells(figure.Shown);
+void DrawPiece(Canvas& canvas, const Figure& figure, const PageRect& box) {
+  std::vector<PagePoint> cells = PieceCells(figure.Shown);
   if (cells.empty()) return;
   const auto extent = [&] {
     int w = 0, h = 0;
-    for (const QPoint& c : cells) {
-      w = std::max(w, c.x() + 1);
-      h = std::max(h, c.y() + 1);
+    for (const PagePoint& c : cells) {
+      w = std::max(w, c.X + 1);
+      h = std::max(h, c.Y + 1);
     }
-    return QSize(w, h);
+    return PictureSize{w, h};
   };
   if (figure.Mirrored) {
-    const int w = extent().width();
-    for (QPoint& c : cells) c.setX(w - 1 - c.x());
+    const int w = extent().Width;
+    for (PagePoint& c : cells) c.X = w - 1 - c.X;
   }
   for (int turn = 0; turn < figure.Turn; ++turn) {
-    const int h = extent().height();
-    for (QPoint& c : cells) c = QPoint(h - 1 - c.y(), c.x());
+    const int h = extent().Height;
+    for (PagePoint& c : cells) c = PagePoint{h - 1 - c.Y, c.X};
   }
-  const QSize size = extent();
-  const int unit = static_cast<int>(box.width() * 0.62) / std::max(size.width(), size.height());
-  const int left = box.left() + (box.width() - size.width() * unit) / 2;
-  const int top = box.top() + (box.height() - size.height() * unit) / 2;
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  for (const QPoint& c : cells) {
-    const QRect square(left + c.x() * unit, top + c.y() * unit, unit, unit);
-    painter.fillRect(square, Ink);
-    painter.fillRect(square.adjusted(1, 1, -1, -1), PieceColour);
+  const PictureSize size = extent();
+  const int unit = static_cast<int>(box.Width * 0.62) / std::max(size.Width, size.Height);
+  const int left = box.X + (box.Width - size.Width * unit) / 2;
+  const int top = box.Y + (box.Height - size.Height * unit) / 2;
+  canvas.SetAntialiasing(false);
+  for (const PagePoint& c : cells) {
+    const PageRect square{left + c.X * unit, top + c.Y * unit, unit, unit};
+    canvas.FillRect(square, Ink);
+    canvas.FillRect(Shrunk(square, 1), PieceColour);
   }
   // The outline is drawn twice as thick as the seams between squares.
-  for (const QPoint& c : cells) {
-    const QRect square(left + c.x() * unit, top + c.y() * unit, unit, unit);
+  for (const PagePoint& c : cells) {
+    const PageRect square{left + c.X * unit, top + c.Y * unit, unit, unit};
     const auto has = [&](int dx, int dy) {
-      return std::find(cells.begin(), cells.end(), c + QPoint(dx, dy)) != cells.end();
+      return std::find(cells.begin(), cells.end(), PagePoint{c.X + dx, c.Y + dy}) != cells.end();
     };
-    if (!has(0, -1)) painter.fillRect(square.left(), square.top() - 1, unit, 2, Ink);
-    if (!has(0, 1)) painter.fillRect(square.left(), square.bottom(), unit, 2, Ink);
-    if (!has(-1, 0)) painter.fillRect(square.left() - 1, square.top(), 2, unit, Ink);
-    if (!has(1, 0)) painter.fillRect(square.right(), square.top(), 2, unit, Ink);
+    if (!has(0, -1)) canvas.FillRect({square.X, square.Y - 1, unit, 2}, Ink);
+    if (!has(0, 1)) canvas.FillRect({square.X, LastY(square), unit, 2}, Ink);
+    if (!has(-1, 0)) canvas.FillRect({square.X - 1, square.Y, 2, unit}, Ink);
+    if (!has(1, 0)) canvas.FillRect({LastX(square), square.Y, 2, unit}, Ink);
   }
-  painter.setRenderHint(QPainter::Antialiasing, true);
+  canvas.SetAntialiasing(true);
 }
 
-void DrawFigure(QPainter& painter, const Figure& figure, const QRect& box, int question) {
+void DrawFigure(Canvas& canvas, const Figure& figure, const PageRect& box, int question) {
   const BoxGeometry g(box);
-  DrawStrokes(painter, figure.Lines, g);
-  DrawShapes(painter, figure, box, question);
-  DrawPiece(painter, figure, box);
-  if (figure.Hand >= 0) DrawHand(painter, figure.Hand, g);
-  if (figure.Dot >= 0) DrawDot(painter, figure.Dot, g);
+  DrawStrokes(canvas, figure.Lines, g);
+  DrawShapes(canvas, figure, box, question);
+  DrawPiece(canvas, figure, box);
+  if (figure.Hand >= 0) DrawHand(canvas, figure.Hand, g);
+  if (figure.Dot >= 0) DrawDot(canvas, figure.Dot, g);
 }
 
-void DrawCellBox(QPainter& painter, const QRect& box) {
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(QPen(Frame, 1));
-  painter.setBrush(CellPaper);
-  painter.drawRect(box.adjusted(0, 0, -1, -1));
-  painter.setRenderHint(QPainter::Antialiasing, true);
+void DrawCellBox(Canvas& canvas, const PageRect& box) {
+  canvas.SetAntialiasing(false);
+  canvas.SetPen(Pen{Frame, 1});
+  canvas.SetBrush(CellPaper);
+  canvas.DrawRect(LessOnePixel(box));
+  canvas.SetAntialiasing(true);
 }
 
-void DrawQuestionMark(QPainter& painter, const QRect& box) {
-  painter.setPen(Accent);
-  painter.setFont(Font(box.width() * 5 / 9, true));
-  painter.drawText(box, Qt::AlignCenter, QStringLiteral("?"));
+void DrawQuestionMark(Canvas& canvas, const PageRect& box) {
+  canvas.SetPen(Pen{Accent});
+  canvas.SetFont(Font(box.Width * 5 / 9, true));
+  canvas.DrawText(PageRectF(box), TextAlign::Centre, {"?"});
 }
 
-void DrawMatrix(QPainter& painter, const FigureMatrix& matrix, int top, int bottom, int question) {
+void DrawMatrix(Canvas& canvas, const FigureMatrix& matrix, int top, int bottom, int question) {
   const int side = MatrixSize * Cell;
   if (bottom - top < side) throw Overflow(question, "the matrix does not fit under the prompt");
   const int left = (Width - side) / 2;
   const int y0 = top + (bottom - top - side) / 2;
   for (int i = 0; i < MatrixSize * MatrixSize; ++i) {
-    const QRect box(left + i % MatrixSize * Cell, y0 + i / MatrixSize * Cell, Cell + 1, Cell + 1);
-    DrawCellBox(painter, box);
+    const PageRect box{left + i % MatrixSize * Cell, y0 + i / MatrixSize * Cell, Cell + 1,
+                       Cell + 1};
+    DrawCellBox(canvas, box);
     if (i < static_cast<int>(matrix.Cells.size())) {
-      DrawFigure(painter, matrix.Cells[static_cast<std::size_t>(i)], box.adjusted(0, 0, -1, -1),
-                 question);
+      DrawFigure(canvas, matrix.Cells[static_cast<std::size_t>(i)], LessOnePixel(box), question);
     } else {
-      DrawQuestionMark(painter, box);
+      DrawQuestionMark(canvas, box);
     }
   }
 }
 
-void DrawSeriesRow(QPainter& painter, const FigureSeries& series, int top, int bottom,
-                   int question) {
+void DrawSeriesRow(Canvas& canvas, const FigureSeries& series, int top, int bottom, int question) {
   const int count = static_cast<int>(series.Cells.size()) + 1;
   constexpr int gap = 8;
   const int side = std::min(Cell, (InnerWidth - (count - 1) * gap) / count);
@@ -307,39 +333,39 @@ void DrawSeriesRow(QPainter& painter, const FigureSeries& series, int top, int b
   const int left = (Width - count * side - (count - 1) * gap) / 2;
   const int y = top + (bottom - top - side) / 2;
   for (int i = 0; i < count; ++i) {
-    const QRect box(left + i * (side + gap), y, side, side);
-    DrawCellBox(painter, box);
+    const PageRect box{left + i * (side + gap), y, side, side};
+    DrawCellBox(canvas, box);
     if (i + 1 < count) {
-      DrawFigure(painter, series.Cells[static_cast<std::size_t>(i)], box, question);
+      DrawFigure(canvas, series.Cells[static_cast<std::size_t>(i)], box, question);
     } else {
-      DrawQuestionMark(painter, box);
+      DrawQuestionMark(canvas, box);
     }
   }
 }
 
-void DrawSample(QPainter& painter, const FigureTransform& transform, int top, int bottom,
+void DrawSample(Canvas& canvas, const FigureTransform& transform, int top, int bottom,
                 int question) {
   if (bottom - top < SampleSide) throw Overflow(question, "the sample does not fit");
   const int y = top + (bottom - top - SampleSide) / 2;
   const int left = transform.Mirror ? Margin + 40 : (Width - SampleSide) / 2;
-  const QRect box(left, y, SampleSide, SampleSide);
-  DrawCellBox(painter, box);
-  DrawFigure(painter, transform.Sample, box, question);
+  const PageRect box{left, y, SampleSide, SampleSide};
+  DrawCellBox(canvas, box);
+  DrawFigure(canvas, transform.Sample, box, question);
   if (transform.Mirror) {
     // The mirror: a pane seen edge-on, hatched on its back.
-    const int x = box.right() + 24;
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(x, y - 8, 4, SampleSide + 16, Accent);
-    painter.setPen(QPen(Accent, 1));
+    const int x = LastX(box) + 24;
+    canvas.SetAntialiasing(false);
+    canvas.FillRect({x, y - 8, 4, SampleSide + 16}, Accent);
+    canvas.SetPen(Pen{Accent, 1});
     for (int hatch = y - 4; hatch < y + SampleSide + 8; hatch += 8) {
-      painter.drawLine(x + 4, hatch, x + 10, hatch - 6);
+      canvas.DrawLine(PagePoint{x + 4, hatch}, PagePoint{x + 10, hatch - 6});
     }
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    canvas.SetAntialiasing(true);
   }
 }
 
 // Four figure options in a row under their numbers, or two by two when `side` allows only two.
-void DrawFigureOptions(QPainter& painter, const std::vector<Figure>& figures, int numbersTop,
+void DrawFigureOptions(Canvas& canvas, const std::vector<Figure>& figures, int numbersTop,
                        int question, int side = FigureOptionSide) {
   const int perRow = side > FigureOptionSide ? 2 : OptionCount;
   const int gap =
@@ -349,13 +375,13 @@ void DrawFigureOptions(QPainter& painter, const std::vector<Figure>& figures, in
   for (int option = 1; option <= OptionCount; ++option) {
     const int column = (option - 1) % perRow, row = (option - 1) / perRow;
     const int badgeTop = numbersTop + row * rowStep;
-    const QRect box(left0 + column * (side + gap), badgeTop + FigureOptionsTop - FigureNumbersTop,
-                    side, side);
-    DrawBadge(painter, QRectF(box.center().x() - 10.5, badgeTop, 22, 22), option);
-    painter.setPen(QPen(Frame, 1.5));
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(box).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
-    DrawFigure(painter, figures.at(static_cast<std::size_t>(option - 1)), box, question);
+    const PageRect box{left0 + column * (side + gap),
+                       badgeTop + FigureOptionsTop - FigureNumbersTop, side, side};
+    DrawBadge(canvas, PageRectF(MiddleX(box) - 10.5, badgeTop, 22, 22), option);
+    canvas.SetPen(Pen{Frame, 1.5});
+    canvas.SetBrush(White);
+    canvas.DrawRoundedRect(Shrunk(PageRectF(box), 0.75), 6);
+    DrawFigure(canvas, figures.at(static_cast<std::size_t>(option - 1)), box, question);
   }
 }
 
@@ -375,25 +401,23 @@ constexpr int PictureLeast = 80;  // a picture is never squeezed below this heig
   throw PageOverflow("question " + std::to_string(question) + ": " + what, part, index, pixels);
 }
 
-void DrawCaption(QPainter& painter, int top) {
-  painter.setPen(Muted);
-  painter.setFont(Font(14));
-  painter.drawText(QRect(Margin, top, InnerWidth, 20), Qt::AlignLeft | Qt::AlignTop,
-                   QStringLiteral("Варианты ответа:"));
+void DrawCaption(Canvas& canvas, int top) {
+  canvas.SetPen(Pen{Muted});
+  canvas.SetFont(Font(14));
+  canvas.DrawText(PageRectF(Margin, top, InnerWidth, 20), TextAlign::TopLeft, {"Варианты ответа:"});
 }
 
-QRect GridTextArea(const QRect& box) {
-  return QRect(box.left() + 10 + BadgeSide + 6, box.top(), box.width() - BadgeSide - 26,
-               box.height());
+PageRect GridTextArea(const PageRect& box) {
+  return {box.X + 10 + BadgeSide + 6, box.Y, box.Width - BadgeSide - 26, box.Height};
 }
 
-QRect ListTextArea(const QRect& box) {
-  return QRect(box.left() + 10 + BadgeSide + 10, box.top() + 6,
-               box.width() - BadgeSide - 10 - 10 - 10, box.height() - 12);
+PageRect ListTextArea(const PageRect& box) {
+  return {box.X + 10 + BadgeSide + 10, box.Y + 6, box.Width - BadgeSide - 10 - 10 - 10,
+          box.Height - 12};
 }
 
-std::vector<QString> Prepared(const std::vector<QString>& lines) {
-  std::vector<QString> prepared;
+std::vector<std::string> Prepared(const std::vector<std::string>& lines) {
+  std::vector<std::string> prepared;
   std::transform(lines.begin(), lines.end(), std::back_inserter(prepared), WithNonBreakingSpaces);
   return prepared;
 }
@@ -403,21 +427,20 @@ std::vector<QString> Prepared(const std::vector<QString>& lines) {
 void LayOutOptions(const TextPage& page, TextPageLayout& layout) {
   std::transform(page.Options.begin(), page.Options.end(), layout.OptionTexts.begin(),
                  WithNonBreakingSpaces);
-  const std::array<QString, OptionCount>& options = layout.OptionTexts;
+  const std::array<std::string, OptionCount>& options = layout.OptionTexts;
   const int boxWidth = (InnerWidth - TextOptionGap) / 2;
-  const int gridTextWidth = GridTextArea(QRect(0, 0, boxWidth, TextOptionHeight)).width();
+  const int gridTextWidth = GridTextArea({0, 0, boxWidth, TextOptionHeight}).Width;
   for (int pixels = GridLargest; pixels >= GridSmallest; --pixels) {
-    const QFontMetrics metrics(Font(pixels));
-    if (std::all_of(options.begin(), options.end(), [&](const QString& text) {
-          return metrics.horizontalAdvance(text) <= gridTextWidth;
+    if (std::all_of(options.begin(), options.end(), [&](const std::string& text) {
+          return TextAdvance(Font(pixels), text) <= gridTextWidth;
         })) {
       layout.OptionGrid = true;
       layout.OptionPixels = pixels;
       for (int i = 0; i < OptionCount; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        layout.OptionBoxes[at] = QRect(Margin + i % 2 * (boxWidth + TextOptionGap),
-                                       TextOptionsTop + i / 2 * (TextOptionHeight + TextOptionGap),
-                                       boxWidth, TextOptionHeight);
+        layout.OptionBoxes[at] = {Margin + i % 2 * (boxWidth + TextOptionGap),
+                                  TextOptionsTop + i / 2 * (TextOptionHeight + TextOptionGap),
+                                  boxWidth, TextOptionHeight};
         layout.OptionAreas[at] = GridTextArea(layout.OptionBoxes[at]);
       }
       layout.OptionsTop = OptionsLabelTop;
@@ -425,10 +448,10 @@ void LayOutOptions(const TextPage& page, TextPageLayout& layout) {
     }
   }
   layout.OptionGrid = false;
-  const int listTextWidth = ListTextArea(QRect(0, 0, InnerWidth, 100)).width();
+  const int listTextWidth = ListTextArea({0, 0, InnerWidth, 100}).Width;
   for (int pixels = ListLargest;; --pixels) {
-    const QFont font = Font(pixels);
-    const int lineHeight = QFontMetrics(font).lineSpacing();
+    const PageFont font = Font(pixels);
+    const int lineHeight = LineSpacing(font);
     std::array<int, OptionCount> heights{};
     int misfit = -1;
     for (std::size_t i = 0; i < options.size(); ++i) {
@@ -448,7 +471,7 @@ void LayOutOptions(const TextPage& page, TextPageLayout& layout) {
     for (int i = OptionCount - 1; i >= 0; --i) {
       const auto at = static_cast<std::size_t>(i);
       const int height = std::max(BadgeSide, heights[at]) + 14;
-      layout.OptionBoxes[at] = QRect(Margin, bottom - height, InnerWidth, height);
+      layout.OptionBoxes[at] = {Margin, bottom - height, InnerWidth, height};
       layout.OptionAreas[at] = ListTextArea(layout.OptionBoxes[at]);
       bottom -= height + gap;
     }
@@ -461,20 +484,20 @@ void LayOutOptions(const TextPage& page, TextPageLayout& layout) {
 // Lines one under another from `top`, each wrapped on its own, with the first that holds a word
 // wider than `width` and the first that ends below `bottom`.
 struct Stack {
-  std::vector<QRect> Lines;
+  std::vector<PageRect> Lines;
   int Height = 0;
   int TooWide = -1, TooLow = -1;
 };
 
-Stack StackLines(const std::vector<QString>& lines, const QFont& font, int left, int width, int top,
-                 int bottom, int gap) {
+Stack StackLines(const std::vector<std::string>& lines, const PageFont& font, int left, int width,
+                 int top, int bottom, int gap) {
   Stack stack;
   int y = top;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) y += gap;
     const int height = WrappedHeight(font, width, lines[i]);
     if (stack.TooWide < 0 && !WrapsWithin(font, width, lines[i])) stack.TooWide = int(i);
-    stack.Lines.emplace_back(left, y, width, height);
+    stack.Lines.push_back({left, y, width, height});
     y += height;
     if (stack.TooLow < 0 && y > bottom) stack.TooLow = int(i);
   }
@@ -483,16 +506,16 @@ Stack StackLines(const std::vector<QString>& lines, const QFont& font, int left,
 }
 
 // A prompt of one paragraph, as the figure questions have; returns the bottom it reached.
-int DrawPrompt(QPainter& painter, const QString& prompt, int top, int pixels, int question) {
-  const std::vector<QString> text = {WithNonBreakingSpaces(prompt)};
-  const QFont font = Font(pixels);
+int DrawPrompt(Canvas& canvas, const std::string& prompt, int top, int pixels, int question) {
+  const std::vector<std::string> text = {WithNonBreakingSpaces(prompt)};
+  const PageFont font = Font(pixels);
   const Stack stack = StackLines(text, font, Margin, InnerWidth, top, OptionsLabelTop, 0);
   if (stack.TooWide >= 0 || stack.TooLow >= 0) {
-    throw Overflow(question, "the text does not fit: " + prompt.toStdString());
+    throw Overflow(question, "the text does not fit: " + prompt);
   }
-  painter.setFont(font);
-  painter.setPen(Ink);
-  painter.drawText(stack.Lines.front(), WrapFlags, text.front());
+  canvas.SetFont(font);
+  canvas.SetPen(Pen{Ink});
+  DrawWrapped(canvas, stack.Lines.front(), TextAlign::TopLeft, font, text.front());
   return top + stack.Height;
 }
 
@@ -505,7 +528,8 @@ void LayOutStory(const TextPage& page, TextPageLayout& layout) {
     if (story.TooWide < 0 && story.TooLow < 0) {
       const int shift = (bottom - PromptTop - story.Height) * 2 / 5;
       layout.PromptPixels = pixels;
-      for (const QRect& line : story.Lines) layout.PromptLines.push_back(line.translated(0, shift));
+      for (const PageRect& line : story.Lines)
+        layout.PromptLines.push_back(line.Translated(0, shift));
       return;
     }
     if (pixels > StorySmallest) continue;
@@ -524,20 +548,28 @@ int LayOutStem(const TextPage& page, TextPageLayout& layout, int room) {
   if (page.Stem.empty()) return 0;
   layout.StemStatements = page.Statements;
   std::vector<int> source;  // the stem line each row is drawn from
-  const std::vector<QString> stem = Prepared(page.Stem);
+  const std::vector<std::string> stem = Prepared(page.Stem);
   for (std::size_t line = 0; line < stem.size(); ++line) {
     // A list too long for one line at a comfortable size goes on two, broken at the middle comma.
-    const QString& text = stem[line];
-    const qsizetype middle = text.size() / 2;
-    qsizetype split = -1;
-    for (qsizetype at = text.indexOf(QStringLiteral(", ")); at >= 0;
-         at = text.indexOf(QStringLiteral(", "), at + 1)) {
-      if (split < 0 || std::abs(at - middle) < std::abs(split - middle)) split = at;
+    const std::string& text = stem[line];
+    // Distances count characters, not bytes.
+    const auto characters = [&](std::size_t bytes) {
+      return static_cast<long>(std::count_if(text.begin(), text.begin() + long(bytes), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+      }));
+    };
+    const long middle = characters(text.size()) / 2;
+    std::size_t split = std::string::npos;
+    for (std::size_t at = text.find(", "); at != std::string::npos; at = text.find(", ", at + 1)) {
+      if (split == std::string::npos ||
+          std::abs(characters(at) - middle) < std::abs(characters(split) - middle)) {
+        split = at;
+      }
     }
-    if (!page.Statements && split >= 0 &&
-        QFontMetrics(Font(22)).horizontalAdvance(text) > InnerWidth) {
-      layout.StemTexts.push_back(text.left(split + 1));
-      layout.StemTexts.push_back(text.mid(split + 2));
+    if (!page.Statements && split != std::string::npos &&
+        TextAdvance(Font(22), text) > InnerWidth) {
+      layout.StemTexts.push_back(text.substr(0, split + 1));
+      layout.StemTexts.push_back(text.substr(split + 2));
       source.insert(source.end(), 2, int(line));
     } else {
       layout.StemTexts.push_back(text);
@@ -565,14 +597,11 @@ int LayOutStem(const TextPage& page, TextPageLayout& layout, int room) {
   }
   int pixels = StemLargest;
   for (std::size_t row = 0; row < layout.StemTexts.size(); ++row) {
-    const QString& text = layout.StemTexts[row];
-    while (pixels > StemSmallest &&
-           QFontMetrics(Font(pixels)).horizontalAdvance(text) > InnerWidth) {
-      --pixels;
-    }
-    if (QFontMetrics(Font(pixels)).horizontalAdvance(text) > InnerWidth) {
+    const std::string& text = layout.StemTexts[row];
+    while (pixels > StemSmallest && TextAdvance(Font(pixels), text) > InnerWidth) --pixels;
+    if (TextAdvance(Font(pixels), text) > InnerWidth) {
       Refuse(page.Number, PageOverflow::Part::StemTooWide, at(int(row)), pixels,
-             "\"" + text.toStdString() + "\" is too wide");
+             "\"" + text + "\" is too wide");
     }
   }
   const int step = pixels * 3 / 2;
@@ -583,14 +612,14 @@ int LayOutStem(const TextPage& page, TextPageLayout& layout, int room) {
   }
   layout.StemPixels = pixels;
   for (int row = 0; row < rows; ++row)
-    layout.StemLines.emplace_back(Margin, row * step, InnerWidth, step);
+    layout.StemLines.push_back({Margin, row * step, InnerWidth, step});
   return step * rows;
 }
 
-QSize FittedPicture(QSize natural, int room) {
+PictureSize FittedPicture(PictureSize natural, int room) {
   const double scale = std::min(
-      {1.0, double(InnerWidth) / natural.width(), double(std::max(room, 0)) / natural.height()});
-  return QSize(int(natural.width() * scale + 0.5), int(natural.height() * scale + 0.5));
+      {1.0, double(InnerWidth) / natural.Width, double(std::max(room, 0)) / natural.Height});
+  return {int(natural.Width * scale + 0.5), int(natural.Height * scale + 0.5)};
 }
 
 // The prompt at the given size, then the stem and the picture centred together in the room left
@@ -599,7 +628,7 @@ TextPageLayout LayOutAtPromptSize(const TextPage& page, int pixels) {
   TextPageLayout layout;
   LayOutOptions(page, layout);
   layout.PromptTexts = Prepared(page.Prompt);
-  const bool hasPicture = !page.Picture.isNull();
+  const bool hasPicture = !page.Picture.Empty();
   if (page.Stem.empty() && !hasPicture) {
     LayOutStory(page, layout);
     return layout;
@@ -619,46 +648,46 @@ TextPageLayout LayOutAtPromptSize(const TextPage& page, int pixels) {
   layout.PromptLines = prompt.Lines;
   const int top = PromptTop + prompt.Height + 10;
   const int room = bottom - top;
-  const QSize wanted = hasPicture ? FittedPicture(page.Picture.size(), Height) : QSize();
-  const int least = std::min(wanted.height(), PictureLeast);
+  const PictureSize wanted =
+      hasPicture ? FittedPicture(page.Picture.Natural(), Height) : PictureSize();
+  const int least = std::min(wanted.Height, PictureLeast);
   const int gap = page.Stem.empty() ? 0 : PictureGap;
   const int stemHeight = LayOutStem(page, layout, hasPicture ? room - gap - least : room);
   int block = stemHeight;
-  QSize fitted;
+  PictureSize fitted;
   if (hasPicture) {
-    fitted = FittedPicture(page.Picture.size(), room - stemHeight - gap);
-    if (fitted.height() < least) {
+    fitted = FittedPicture(page.Picture.Natural(), room - stemHeight - gap);
+    if (fitted.Height < least) {
       Refuse(page.Number, PageOverflow::Part::Picture, -1, pixels, "the picture does not fit");
     }
-    block += gap + fitted.height();
+    block += gap + fitted.Height;
   }
   const int y = top + (room - block) / 2;
-  for (QRect& line : layout.StemLines) line.translate(0, y);
+  for (PageRect& line : layout.StemLines) line = line.Translated(0, y);
   if (hasPicture) {
-    layout.Picture =
-        QRect(QPoint(Margin + (InnerWidth - fitted.width()) / 2, y + stemHeight + gap), fitted);
+    layout.Picture = {Margin + (InnerWidth - fitted.Width) / 2, y + stemHeight + gap, fitted.Width,
+                      fitted.Height};
   }
   return layout;
 }
 
-void DrawTextOptions(QPainter& painter, const TextPageLayout& layout) {
-  DrawCaption(painter, layout.OptionsTop);
+void DrawTextOptions(Canvas& canvas, const TextPageLayout& layout) {
+  DrawCaption(canvas, layout.OptionsTop);
   for (int option = 1; option <= OptionCount; ++option) {
     const auto at = static_cast<std::size_t>(option - 1);
-    const QRect& box = layout.OptionBoxes[at];
-    painter.setPen(QPen(Frame, 1.5));
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(box).adjusted(0.75, 0.75, -0.75, -0.75), 8, 8);
-    DrawBadge(
-        painter,
-        QRectF(box.left() + 10, box.center().y() + 0.5 - BadgeSide / 2.0, BadgeSide, BadgeSide),
-        option);
-    painter.setFont(Font(layout.OptionPixels));
-    painter.setPen(Ink);
-    painter.drawText(
-        layout.OptionAreas[at],
-        (layout.OptionGrid ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextWordWrap,
-        layout.OptionTexts[at]);
+    const PageRect& box = layout.OptionBoxes[at];
+    canvas.SetPen(Pen{Frame, 1.5});
+    canvas.SetBrush(White);
+    canvas.DrawRoundedRect(Shrunk(PageRectF(box), 0.75), 8);
+    DrawBadge(canvas,
+              PageRectF(box.X + 10, MiddleY(box) + 0.5 - BadgeSide / 2.0, BadgeSide, BadgeSide),
+              option);
+    const PageFont font = Font(layout.OptionPixels);
+    canvas.SetFont(font);
+    canvas.SetPen(Pen{Ink});
+    DrawWrapped(canvas, layout.OptionAreas[at],
+                layout.OptionGrid ? TextAlign::Centre : TextAlign::MiddleLeft, font,
+                layout.OptionTexts[at]);
   }
 }
 
@@ -671,43 +700,21 @@ bool StatementsOf(QuestionKind kind) {
 PageOverflow::PageOverflow(const std::string& what, Part part, int index, int pixels)
     : std::runtime_error(what), part_(part), index_(index), pixels_(pixels) {}
 
-QString WithNonBreakingSpaces(const QString& text) {
-  static const QRegularExpression shortWord(
-      QStringLiteral("(^|[\\s\\x{00a0}(«„\"])(\\w{1,2}|\\d+) "),
-      QRegularExpression::UseUnicodePropertiesOption);
-  static const QRegularExpression beforeDash(QStringLiteral(" (—|–)"));
-  static const QRegularExpression particle(QStringLiteral(" (же|ли|бы)(?=\\W|$)"),
-                                           QRegularExpression::UseUnicodePropertiesOption);
-  QString result = text;
-  // Twice, because a match consumes the space a following short word would start from.
-  for (int pass = 0; pass < 2; ++pass) {
-    result.replace(shortWord, QStringLiteral("\\1\\2\u00a0"));
-  }
-  result.replace(beforeDash, QStringLiteral("\u00a0\\1"));
-  result.replace(particle, QStringLiteral("\u00a0\\1"));
-  return result;
-}
-
-QImage QuestionPage(int number) {
-  QImage image(Width, Height, QImage::Format_RGB888);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.setPen(Accent);
-  painter.setFont(Font(21, true));
-  painter.drawText(QRect(Margin, 12, InnerWidth, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("Вопрос %1 из %2").arg(number).arg(QuestionCount));
-  painter.fillRect(Margin, 47, InnerWidth, 2, Accent);
-  painter.setPen(Muted);
-  painter.setFont(Font(14));
-  painter.drawText(QRect(Margin, NoteTop, InnerWidth, Height - NoteTop - 6),
-                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                   QStringLiteral("Введите номер выбранного варианта "
-                                  "(1,\u00a02,\u00a03\u00a0или\u00a04) "
-                                  "в\u00a0поле для\u00a0ответов."));
-  painter.end();
-  return image;
+std::unique_ptr<Canvas> QuestionPage(int number) {
+  std::unique_ptr<Canvas> canvas = NewCanvas({Width, Height}, White);
+  canvas->SetPen(Pen{Accent});
+  canvas->SetFont(Font(21, true));
+  canvas->DrawText(PageRectF(Margin, 12, InnerWidth, 30), TextAlign::MiddleLeft,
+                   {"Вопрос " + std::to_string(number) + " из " + std::to_string(QuestionCount)});
+  canvas->FillRect({Margin, 47, InnerWidth, 2}, Accent);
+  canvas->SetPen(Pen{Muted});
+  canvas->SetFont(Font(14));
+  DrawWrapped(*canvas, {Margin, NoteTop, InnerWidth, Height - NoteTop - 6}, TextAlign::TopCentre,
+              Font(14),
+              "Введите номер выбранного варианта "
+              "(1,\u00a02,\u00a03\u00a0или\u00a04) "
+              "в\u00a0поле для\u00a0ответов.");
+  return canvas;
 }
 
 // The prompt keeps the sample's size when the page allows it and gives way a pixel at a time.
@@ -721,82 +728,71 @@ TextPageLayout LayOutTextPage(const TextPage& page) {
   }
 }
 
-QImage DrawTextPage(const TextPage& page, const TextPageLayout& layout) {
-  QImage image = QuestionPage(page.Number);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.setPen(Ink);
-  painter.setFont(Font(layout.PromptPixels));
+Picture DrawTextPage(const TextPage& page, const TextPageLayout& layout) {
+  const std::unique_ptr<Canvas> canvas = QuestionPage(page.Number);
+  const PageFont prompt = Font(layout.PromptPixels);
+  canvas->SetPen(Pen{Ink});
+  canvas->SetFont(prompt);
   for (std::size_t i = 0; i < layout.PromptLines.size(); ++i) {
-    painter.drawText(layout.PromptLines[i], WrapFlags, layout.PromptTexts[i]);
+    DrawWrapped(*canvas, layout.PromptLines[i], TextAlign::TopLeft, prompt, layout.PromptTexts[i]);
   }
-  if (!layout.StemLines.empty()) painter.setFont(Font(layout.StemPixels));
+  const PageFont stem = Font(layout.StemPixels);
+  if (!layout.StemLines.empty()) canvas->SetFont(stem);
   for (std::size_t i = 0; i < layout.StemLines.size(); ++i) {
-    painter.drawText(layout.StemLines[i], layout.StemStatements ? WrapFlags : Qt::AlignCenter,
-                     layout.StemTexts[i]);
+    if (layout.StemStatements) {
+      DrawWrapped(*canvas, layout.StemLines[i], TextAlign::TopLeft, stem, layout.StemTexts[i]);
+    } else {
+      canvas->DrawText(PageRectF(layout.StemLines[i]), TextAlign::Centre, {layout.StemTexts[i]});
+    }
   }
-  if (!page.Picture.isNull()) {
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(layout.Picture, page.Picture);
-  }
-  DrawTextOptions(painter, layout);
-  painter.end();
-  return image;
+  if (!page.Picture.Empty()) canvas->DrawPicture(layout.Picture, page.Picture);
+  DrawTextOptions(*canvas, layout);
+  return canvas->Result();
 }
 
-QImage DrawQuestion(const Question& question) {
+Picture DrawQuestion(const Question& question) {
   const int number = question.Number;
-  const QString prompt = Q(question.Prompt);
+  const std::string& prompt = question.Prompt;
   const std::vector<Figure> figures = OptionFigures(question);
   if (figures.empty()) {
     TextPage page;
     page.Number = number;
     page.Prompt = {prompt};
-    for (const std::string& line : StemLines(question)) page.Stem.push_back(Q(line));
+    page.Stem = StemLines(question);
     page.Statements = StatementsOf(question.Kind);
     for (int option = 1; option <= OptionCount; ++option) {
-      page.Options[static_cast<std::size_t>(option - 1)] = Q(OptionText(question, option));
+      page.Options[static_cast<std::size_t>(option - 1)] = OptionText(question, option);
     }
     return DrawTextPage(page, LayOutTextPage(page));
   }
 
-  QImage image = QuestionPage(number);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  const int promptBottom = DrawPrompt(painter, prompt, PromptTop, PromptLargest, number);
+  const std::unique_ptr<Canvas> page = QuestionPage(number);
+  Canvas& canvas = *page;
+  const int promptBottom = DrawPrompt(canvas, prompt, PromptTop, PromptLargest, number);
   if (std::holds_alternative<OddFigure>(question.Body)) {
     // The options are the whole question, so they are drawn large in the middle of the page.
     constexpr int side = 112;
     const int height = 2 * (side + FigureOptionsTop - FigureNumbersTop) + 14;
     const int numbersTop = promptBottom + LabelHeight + (NoteTop - promptBottom - height) / 2;
-    DrawCaption(painter, numbersTop - LabelHeight);
-    DrawFigureOptions(painter, figures, numbersTop, number, side);
+    DrawCaption(canvas, numbersTop - LabelHeight);
+    DrawFigureOptions(canvas, figures, numbersTop, number, side);
   } else {
     const int top = promptBottom + 10, bottom = OptionsLabelTop - 8;
     if (const auto* matrix = std::get_if<FigureMatrix>(&question.Body)) {
-      DrawMatrix(painter, *matrix, top, bottom, number);
+      DrawMatrix(canvas, *matrix, top, bottom, number);
     } else if (const auto* series = std::get_if<FigureSeries>(&question.Body)) {
-      DrawSeriesRow(painter, *series, top, bottom, number);
+      DrawSeriesRow(canvas, *series, top, bottom, number);
     } else if (const auto* transform = std::get_if<FigureTransform>(&question.Body)) {
-      DrawSample(painter, *transform, top, bottom, number);
+      DrawSample(canvas, *transform, top, bottom, number);
     }
-    DrawCaption(painter, OptionsLabelTop);
-    DrawFigureOptions(painter, figures, FigureNumbersTop, number);
+    DrawCaption(canvas, OptionsLabelTop);
+    DrawFigureOptions(canvas, figures, FigureNumbersTop, number);
   }
-  painter.end();
-  return image;
+  return canvas.Result();
 }
 
-QString PageFontStandIn() {
-  const QString family = QFontInfo(Font(14)).family();
-  return family == Font(14).family() ? QString() : family;
-}
-
-std::vector<unsigned char> EncodeQuestionPicture(const QImage& page) {
-  const QImage rgb = page.convertToFormat(QImage::Format_RGB888);
-  return EncodeJpeg(rgb.constBits(), rgb.width(), rgb.height(),
-                    static_cast<std::size_t>(rgb.bytesPerLine()),
+std::vector<unsigned char> EncodeQuestionPicture(const Picture& page) {
+  return EncodeJpeg(page.Row(0), page.Stored().Width, page.Stored().Height,
+                    static_cast<std::size_t>(page.Stored().Width) * 3,
                     {.Quality = 95, .FullChroma = true});
 }

@@ -1,33 +1,25 @@
 #pragma once
 
-#include <QImage>
-#include <QRect>
-#include <QString>
 #include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "pictures/Picture.h"
+#include "tools/canvas/Canvas.h"
+#include "tools/question_set/PageText.h"
 #include "tools/question_set/QuestionModel.h"
 
 // The question's picture at the size the test window shows, 350 x 560. Throws std::runtime_error
-// naming the question when some text or figure would not fit.
-QImage DrawQuestion(const Question& question);
-
-// Empty when the pages' font is installed, else the family they are drawn in instead. Needs a
-// QGuiApplication.
-QString PageFontStandIn();
+// naming the question when some text or figure would not fit. Measuring and drawing need a
+// CanvasSession.
+Picture DrawQuestion(const Question& question);
 
 // A drawn page as the JPEG file the program reads, encoded the same way by every tool.
-std::vector<unsigned char> EncodeQuestionPicture(const QImage& page);
-
-// The text with a non-breaking space after every word of one or two letters (prepositions,
-// conjunctions, one-letter words) and after every number, and before every dash, so that none of
-// them is left at the end or start of a line.
-QString WithNonBreakingSpaces(const QString& text);
+std::vector<unsigned char> EncodeQuestionPicture(const Picture& page);
 
 // A white page with the question's number at the top and the note on how to answer at the bottom.
-QImage QuestionPage(int number);
+std::unique_ptr<Canvas> QuestionPage(int number);
 
 // A question of text, as the sample set draws its verbal and numeric items and as tools draw
 // questions of their own text on the same page: prompt lines wrapped under the number; stem lines
@@ -36,30 +28,30 @@ QImage QuestionPage(int number);
 // neither stem nor picture is a story and is set large in the middle of the page.
 struct TextPage {
   int Number = 0;
-  std::vector<QString> Prompt;
-  std::vector<QString> Stem;
+  std::vector<std::string> Prompt;  // UTF-8, as all the page's texts
+  std::vector<std::string> Stem;
   bool Statements = false;
-  QImage Picture;  // null when the question has none
-  std::array<QString, OptionCount> Options;
+  ::Picture Picture;  // empty when the question has none
+  std::array<std::string, OptionCount> Options;
 };
 
 // Where everything of a text page goes, in page pixels, with the texts as they are drawn
 // (non-breaking spaces set, a long list split at its middle comma).
 struct TextPageLayout {
   int PromptPixels = 0;
-  std::vector<QString> PromptTexts;
-  std::vector<QRect> PromptLines;
+  std::vector<std::string> PromptTexts;
+  std::vector<PageRect> PromptLines;
   int StemPixels = 0;
   bool StemStatements = false;
-  std::vector<QString> StemTexts;
-  std::vector<QRect> StemLines;
-  QRect Picture;           // empty without a picture
+  std::vector<std::string> StemTexts;
+  std::vector<PageRect> StemLines;
+  PageRect Picture;        // empty without a picture
   int OptionsTop = 0;      // of the caption above the options
   bool OptionGrid = true;  // two by two, else one under another
   int OptionPixels = 0;    // one size for all four
-  std::array<QString, OptionCount> OptionTexts;
-  std::array<QRect, OptionCount> OptionBoxes;
-  std::array<QRect, OptionCount> OptionAreas;  // where each option's text goes in its box
+  std::array<std::string, OptionCount> OptionTexts;
+  std::array<PageRect, OptionCount> OptionBoxes;
+  std::array<PageRect, OptionCount> OptionAreas;  // where each option's text goes in its box
 };
 
 // The smallest text size of a question page.
@@ -84,4 +76,4 @@ class PageOverflow : public std::runtime_error {
 
 // Throws PageOverflow.
 TextPageLayout LayOutTextPage(const TextPage& page);
-QImage DrawTextPage(const TextPage& page, const TextPageLayout& layout);
+Picture DrawTextPage(const TextPage& page, const TextPageLayout& layout);

@@ -1,6 +1,5 @@
 // Draws the sample question pictures: question_set FOLDER writes FOLDER/imagelib/qwe1.jpg ...
 // qwe40.jpg; question_set --list prints each question with its right option.
-#include <QGuiApplication>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <variant>
 
 #include "engine/TestState.h"
+#include "tools/canvas/Canvas.h"
 #include "tools/question_set/QuestionPainter.h"
 #include "tools/question_set/QuestionSet.h"
 
@@ -243,12 +243,10 @@ int main(int argc, char** argv) {
     if (target == "--list") List(questions);
     Check(questions);
     if (target == "--list") return 0;
-    // A build machine has no display; drawing needs none.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    if (const QString standIn = PageFontStandIn(); !standIn.isEmpty()) {
-      std::cerr << "question_set: warning: Liberation Sans is not installed, drawing with "
-                << standIn.toStdString() << "; the pictures will differ\n";
+    const CanvasSession session;
+    if (const std::string standIn = PageFontStandIn(); !standIn.empty()) {
+      std::cerr << "question_set: warning: the page face is not installed, drawing with " << standIn
+                << "; the pictures will differ\n";
     }
     Write(questions, std::filesystem::path(target));
   } catch (const std::exception& error) {

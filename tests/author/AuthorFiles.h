@@ -1,0 +1,81 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/TestState.h"
+#include "tools/question_set/QuestionModel.h"
+
+namespace author_test {
+
+namespace fs = std::filesystem;
+
+// A new empty folder of this name under the tests' work folder.
+inline fs::path Work(const std::string& name) {
+  const fs::path path = fs::path(IQTEST_WORK_DIR) / name;
+  fs::remove_all(path);
+  fs::create_directories(path);
+  return path;
+}
+
+inline void Write(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every file and folder under root with its bytes, by relative path.
+inline std::map<std::string, std::string> Listing(const fs::path& root) {
+  std::map<std::string, std::string> listing;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::u8string relative = fs::relative(entry.path(), root).u8string();
+    const std::string name(relative.begin(), relative.end());
+    if (entry.is_symlink()) {
+      const std::u8string target = fs::read_symlink(entry.path()).u8string();
+      listing[name] = "<link to " + std::string(target.begin(), target.end()) + ">";
+    } else {
+      listing[name] = entry.is_regular_file() ? ReadAll(entry.path()) : "<folder>";
+    }
+  }
+  return listing;
+}
+
+inline const std::string HeavyRight = "ЖЖЖЖ";
+inline const std::vector<std::string> LightWrong = {"i", "l", "j"};
+
+// The right option heavy with ink and the wrong ones thin, the right one written first, second,
+// third or fourth in turn.
+inline std::string InkTest() {
+  std::string text;
+  for (int question = 1; question <= QuestionCount; ++question) {
+    text += std::to_string(question) + ". Вопрос " + std::to_string(question) + "\n";
+    std::vector<std::string> options;
+    for (const std::string& wrong : LightWrong) options.push_back("- " + wrong);
+    options.insert(options.begin() + question % OptionCount, "+ " + HeavyRight);
+    for (const std::string& option : options) text += option + "\n";
+    text += "\n";
+  }
+  return text;
+}
+
+// A valid test of 40 questions, six lines each: question N's number is on line 6N - 5, its right
+// option on the next line, then "- первый", "- второй", "- третий" and a blank line.
+inline std::string ValidTest() {
+  std::string text;
+  for (int question = 1; question <= QuestionCount; ++question) {
+    const std::string n = std::to_string(question);
+    text += n + ". Вопрос " + n + "\n+ верный " + n + "\n- первый\n- второй\n- третий\n\n";
+  }
+  return text;
+}
+
+}  // namespace author_test

@@ -1,0 +1,98 @@
+// iqtest-author.exe, a program without a console of its own. Given a file by Explorer (a
+// questions.txt dropped on it) it answers in a message box; double-clicked, it first asks for the
+// file; started from a console, it writes there as the Linux command does.
+// clang-format off
+#include <windows.h>
+#include <commdlg.h>
+#include <shellapi.h>
+// clang-format on
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "tools/author/AuthorCommand.h"
+#include "tools/canvas/Canvas.h"
+
+namespace {
+
+constexpr const wchar_t* Title = L"Составление теста";
+
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+// A console takes UTF-16; a file or a pipe the command's output is sent to takes UTF-8.
+void Write(HANDLE to, const std::string& text) {
+  DWORD mode = 0, written = 0;
+  if (GetConsoleMode(to, &mode)) {
+    const std::wstring wide = Wide(text);
+    WriteConsoleW(to, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  } else {
+    WriteFile(to, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  }
+}
+
+bool Usable(HANDLE handle) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
+// The file the user picks, empty when the dialog was cancelled.
+std::wstring AskForFile() {
+  std::wstring file(32768, L'\0');
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.lpstrFilter = L"Вопросы теста (*.txt)\0*.txt\0Все файлы\0*.*\0";
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrTitle = L"Из какого файла нарисовать тест?";
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+  if (!GetOpenFileNameW(&dialog)) return {};
+  file.resize(wcslen(file.c_str()));
+  return file;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::filesystem::path> arguments;
+  for (int i = 1; i < count; ++i) arguments.emplace_back(words[i]);
+  LocalFree(words);
+
+  // Output sent to a file or a pipe comes as handles; a console window is the parent's to attach.
+  const bool console = AttachConsole(ATTACH_PARENT_PROCESS) != 0;
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE), err = GetStdHandle(STD_ERROR_HANDLE);
+  const bool toConsole = console || (Usable(out) && Usable(err));
+  if (!toConsole && arguments.empty()) {
+    const std::wstring file = AskForFile();
+    if (file.empty()) return 0;
+    arguments.emplace_back(file);
+  }
+
+  CommandResult result;
+  if (!toConsole && arguments.size() > 1) {
+    result = {2, "Перетащите на программу один файл с вопросами.\n"};
+  } else {
+    try {
+      const CanvasSession session;
+      result = RunAuthorCommand(arguments);
+    } catch (const std::exception&) {
+      result = {1, "Не удаётся запустить GDI+, которым программа рисует.\nНичего не записано.\n"};
+    }
+  }
+  if (toConsole) {
+    Write(result.Status == 0 ? out : err, result.Report);
+  } else {
+    MessageBoxW(
+        nullptr, Wide(result.Report).c_str(), Title,
+        MB_OK | MB_SETFOREGROUND | (result.Status == 0 ? MB_ICONINFORMATION : MB_ICONERROR));
+  }
+  return result.Status;
+}
