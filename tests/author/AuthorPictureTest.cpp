@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Shown{"Jpeg", HalvesJpeg, false, Hue::Red, Hue::Blue},
         Shown{"Png", Png(Halves(80, 40)), false, Hue::Red, Hue::Blue},
+        Shown{"Progressive", JpegWith(Halves(80, 40), {.Scans = JpegScans::Progressive}), false,
+              Hue::Red, Hue::Blue},
+        Shown{"WithRestarts", JpegWith(Halves(80, 40), {.RestartInterval = 1}), false, Hue::Red,
+              Hue::Blue},
         Shown{"TurnedHalfWay", WithOrientation(HalvesJpeg, 3), false, Hue::Blue, Hue::Red},
         Shown{"Mirrored", WithOrientation(HalvesJpeg, 2), false, Hue::Blue, Hue::Red},
         Shown{"TurnedRight", WithOrientation(HalvesJpeg, 6), true, Hue::Red, Hue::Blue},
