@@ -199,8 +199,11 @@ ToolRun RunTool(const fs::path& file, const fs::path& folder, const fs::path& lo
   command = "\"" + command + "\"";  // cmd /c takes off one pair of quotes
 #endif
   ToolRun run;
-  const int status = std::system(command.c_str());
+  int status = std::system(command.c_str());
 #ifdef _WIN32
+  // -1: the command processor itself did not start, which Wine does now and then when two
+  // threads start one at once; the tool never ran, so it is started again.
+  for (int retry = 0; status == -1 && retry < 3; ++retry) status = std::system(command.c_str());
   run.Status = status;
 #else
   run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
