@@ -3,9 +3,7 @@
 #include <string>
 #include <string_view>
 
-// Decodes UTF-8 that has been checked; a byte that starts nothing is U+FFFD.
-std::u32string DecodeUtf8(std::string_view text);
-std::string EncodeUtf8(std::u32string_view text);
+#include "tools/question_set/Utf8.h"
 
 // A control character (C0 but tab, DEL, C1) or one that overrides or isolates the direction of
 // writing: invisible, and able to make a terminal or an editor show something else.

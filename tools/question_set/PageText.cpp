@@ -3,52 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "tools/question_set/Utf8.h"
+
 namespace {
-
-// Invalid UTF-8 is read as U+FFFD; the texts reaching here have been checked already.
-std::u32string Decoded(std::string_view text) {
-  std::u32string result;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80       ? 1
-                       : lead >> 5 == 6  ? 2
-                       : lead >> 4 == 14 ? 3
-                       : lead >> 3 == 30 ? 4
-                                         : 0;
-    if (length == 0 || i + length > text.size()) {
-      result.push_back(0xfffd);
-      ++i;
-      continue;
-    }
-    char32_t c = length == 1 ? lead : lead & (0x7f >> length);
-    for (int k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3f);
-    result.push_back(c);
-    i += static_cast<std::size_t>(length);
-  }
-  return result;
-}
-
-std::string Encoded(std::u32string_view text) {
-  std::string result;
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      result += static_cast<char>(c);
-    } else if (c < 0x800) {
-      result += static_cast<char>(0xc0 | c >> 6);
-      result += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-      result += static_cast<char>(0xe0 | c >> 12);
-      result += static_cast<char>(0x80 | (c >> 6 & 0x3f));
-      result += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-      result += static_cast<char>(0xf0 | c >> 18);
-      result += static_cast<char>(0x80 | (c >> 12 & 0x3f));
-      result += static_cast<char>(0x80 | (c >> 6 & 0x3f));
-      result += static_cast<char>(0x80 | (c & 0x3f));
-    }
-  }
-  return result;
-}
 
 constexpr char32_t NoBreakSpace = 0x00a0;
 
@@ -114,7 +71,7 @@ std::u32string_view Trimmed(const std::u32string& text, std::size_t begin, std::
 }  // namespace
 
 std::string WithNonBreakingSpaces(std::string_view utf8) {
-  std::u32string text = Decoded(utf8);
+  std::u32string text = DecodeUtf8(utf8);
   const auto opensWord = [](char32_t c) {
     return IsSpace(c) || c == '(' || c == U'«' || c == U'„' || c == '"';
   };
@@ -152,23 +109,23 @@ std::string WithNonBreakingSpaces(std::string_view utf8) {
       if (after == text.size() || !IsWordChar(text[after])) text[at] = NoBreakSpace;
     }
   }
-  return Encoded(text);
+  return EncodeUtf8(text);
 }
 
 TextLines BreakLines(const PageFont& font, int width, std::string_view utf8) {
-  const std::u32string text = Decoded(utf8);
+  const std::u32string text = DecodeUtf8(utf8);
   TextLines lines;
   std::size_t begin = 0;  // of the line being filled
   std::size_t fits = 0;   // where it can end, as far as known to fit; begin when nothing does yet
   for (std::size_t at = 1; at <= text.size(); ++at) {
     if (at < text.size() && !MayBreakBefore(text, at)) continue;
-    if (fits > begin && TextFitWidth(font, Encoded(Trimmed(text, begin, at))) > width) {
-      lines.push_back(Encoded(Trimmed(text, begin, fits)));
+    if (fits > begin && TextFitWidth(font, EncodeUtf8(Trimmed(text, begin, at))) > width) {
+      lines.push_back(EncodeUtf8(Trimmed(text, begin, fits)));
       begin = fits;
     }
     fits = at;
   }
-  lines.push_back(Encoded(Trimmed(text, begin, text.size())));
+  lines.push_back(EncodeUtf8(Trimmed(text, begin, text.size())));
   return lines;
 }
 
