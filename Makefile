@@ -3,6 +3,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_ARGS ?=
+# The shared picture corpus makes the corpus tests run; without it they skip and say so.
+CORPUS ?= $(if $(wildcard ../shared/corpus/manifest.tsv),$(abspath ../shared/corpus))
 # The builds below are make inside make: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
@@ -14,19 +16,19 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DIQTEST_WERROR=$(WERROR) $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DIQTEST_WERROR=$(WERROR) -DIQTEST_CORPUS_DIR=$(CORPUS) \
+	  $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	@[ -f ../shared/corpus/manifest.tsv ] || \
-	  echo "The corpus checks were skipped: there is no picture corpus at ../shared/corpus."
+	@[ -n "$(CORPUS)" ] || \
+	  echo "The corpus checks were skipped: no picture corpus (CORPUS=folder, or ../shared/corpus)."
 
 run: build
-	@if [ -x $(BUILD)/iqtest ]; then cd $(BUILD)/sample && ../iqtest; \
-	else echo "iqtest has no windows yet: the engine is built and tested (make test)."; fi
+	@cd $(BUILD)/sample && ../iqtest
 
 # A Debian package of the program with its desktop entry and the sample questions, in $(BUILD).
 package: build
@@ -71,7 +73,8 @@ windows: configure
 	  -DIQTEST_SAMPLE_IMAGELIB=$(abspath $(BUILD))/sample/imagelib \
 	  -DIQTEST_WINDOW_ICON_ICO=$(abspath $(BUILD))/iqtest.ico \
 	  -DIQTEST_WINDOW_ICON_PNG=$(abspath $(BUILD))/iqtest.png \
-	  -DIQTEST_DJPEG_PROGRAM=$(WINDOWS_DEPS)/bin/djpeg.exe $(WINDOWS_CMAKE_ARGS) >/dev/null
+	  -DIQTEST_DJPEG_PROGRAM=$(WINDOWS_DEPS)/bin/djpeg.exe -DIQTEST_CORPUS_DIR=$(CORPUS) \
+	  $(WINDOWS_CMAKE_ARGS) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) $(if $(WINDOWS_TARGETS),--target $(WINDOWS_TARGETS))
 
 windows-test:

@@ -20,7 +20,7 @@
 #include "gui/Application.h"
 #include "gui/qt/QtBridge.h"
 #include "pictures/PictureFile.h"
-#include "tools/jpeg-writer/JpegWriter.h"
+#include "pictures/writer/JpegWriter.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "pictures/Decoders.h"
 #include "pictures/PictureErrors.h"
 #include "pictures/PictureFile.h"
-#include "tools/jpeg-writer/CostlyJpeg.h"
-#include "tools/jpeg-writer/JpegWriter.h"
+#include "pictures/writer/CostlyJpeg.h"
+#include "pictures/writer/JpegWriter.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "gui/win32/Win32Bridge.h"
 #include "pictures/PictureFile.h"
-#include "tools/jpeg-writer/JpegWriter.h"
+#include "pictures/writer/JpegWriter.h"
 
 namespace {
 

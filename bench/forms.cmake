@@ -1,5 +1,5 @@
 # A next-question click in the test window against the picture load alone, on the Qt back end.
-if(TARGET forms AND IQTEST_GUI_BACKEND STREQUAL "qt")
+if(TARGET forms AND IQTEST_PLATFORM STREQUAL "qt")
   find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
   add_executable(next_question_bench ${CMAKE_CURRENT_LIST_DIR}/NextQuestionBench.cpp)
   target_link_libraries(next_question_bench PRIVATE

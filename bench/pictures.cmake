@@ -6,7 +6,7 @@ add_executable(pictures_bench ${CMAKE_CURRENT_LIST_DIR}/PicturesBench.cpp
                               ${CMAKE_CURRENT_LIST_DIR}/CountingAllocator.cpp)
 target_link_libraries(pictures_bench PRIVATE pictures jpeg_writer JPEG::JPEG benchmark::benchmark)
 target_compile_definitions(pictures_bench PRIVATE
-  IQTEST_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
+  IQTEST_CORPUS_DIR="${IQTEST_CORPUS_DIR}")
 if(WIN32)
   # The C runtime is a DLL there: the counting allocator stands in for it through the linker.
   target_link_options(pictures_bench PRIVATE

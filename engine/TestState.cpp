@@ -2,6 +2,10 @@
 
 #include "engine/DecimalText.h"
 
+int KeyPosition(int question) {
+  return AnswerKeyTable.at(static_cast<std::size_t>(question - 1)).front() - '0';
+}
+
 void TestState::FillAnswerKey() {
   for (int question = 1; question <= QuestionCount; ++question) {
     AnswerKey[question] = AnswerKeyTable[static_cast<std::size_t>(question - 1)];

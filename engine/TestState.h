@@ -27,6 +27,9 @@ inline constexpr std::array<std::string_view, QuestionCount> AnswerKeyTable = {
     "2", "2", "4", "2", "3", "2", "4", "2", "1", "1",  // 31-40
 };
 
+// The place (1..4) among a question's options where the key puts the right one, question 1..40.
+int KeyPosition(int question);
+
 struct TestState {
   QuestionTexts AnswerKey;
   QuestionTexts Answers;

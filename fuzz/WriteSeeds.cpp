@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/jpeg-writer/CostlyJpeg.h"
-#include "tools/jpeg-writer/JpegWriter.h"
+#include "pictures/writer/CostlyJpeg.h"
+#include "pictures/writer/JpegWriter.h"
 
 namespace {
 

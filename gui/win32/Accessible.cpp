@@ -34,7 +34,7 @@ HRESULT StringResult(const std::string& text, BSTR* out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
   if (text.empty()) return S_FALSE;
-  const std::wstring wide = Widen(text);
+  const std::wstring wide = WideFromUtf8(text);
   *out = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
   return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }

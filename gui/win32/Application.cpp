@@ -123,7 +123,7 @@ std::string TApplication::ProgramFilePath() const {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length < path.size()) {
       path.resize(length);
-      return Narrow(path);
+      return Utf8FromWide(path);
     }
     path.resize(path.size() * 2);
   }
@@ -147,8 +147,8 @@ void TApplication::ShowReportBox(const std::string& caption, const std::string& 
   const bool wasCatching = catchingReports;
   catchingReports = true;
   HHOOK hook = SetWindowsHookExW(WH_CBT, &CatchReportWindow, nullptr, GetCurrentThreadId());
-  const std::wstring wideText = Widen(text);
-  const std::wstring wideCaption = Widen(caption);
+  const std::wstring wideText = WideFromUtf8(text);
+  const std::wstring wideCaption = WideFromUtf8(caption);
   MessageBoxW(owner, wideText.c_str(), wideCaption.c_str(),
               MB_OK | MB_ICONERROR | (owner == nullptr ? MB_TASKMODAL : 0));
   if (hook != nullptr) UnhookWindowsHookEx(hook);

@@ -107,7 +107,7 @@ HWND Handle() {
   if (registered == 0) return nullptr;
   const std::string title = Application != nullptr ? Application->Title() : std::string();
   // A popup of no size in the middle of the screen: nothing of it is ever seen but its button.
-  window = CreateWindowExW(0, kApplicationClass, Widen(title).c_str(),
+  window = CreateWindowExW(0, kApplicationClass, WideFromUtf8(title).c_str(),
                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
                            0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);

@@ -33,6 +33,6 @@ void TButton::ShowCaption() {
   if (site.window != nullptr) {
     SetWindowTextOf(site.window, shown);
   } else {
-    site.text = Widen(shown);
+    site.text = WideFromUtf8(shown);
   }
 }

@@ -31,14 +31,14 @@ TEdit::TEdit(TForm& owner) : TControl(owner, MakeEdit()) {}
 
 std::string TEdit::Text() const {
   const ControlSite& site = Backend();
-  return site.window != nullptr ? WindowTextOf(site.window) : Narrow(site.text);
+  return site.window != nullptr ? WindowTextOf(site.window) : Utf8FromWide(site.text);
 }
 
 // The caret goes to the end, so that typing goes on after the text.
 void TEdit::SetText(const std::string& text) {
   ControlSite& site = Backend();
   if (site.window == nullptr) {
-    site.text = Widen(text);
+    site.text = WideFromUtf8(text);
     return;
   }
   SetWindowTextOf(site.window, text);

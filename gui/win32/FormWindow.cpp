@@ -70,7 +70,7 @@ HWND FormWindow::Handle() {
     height = static_cast<int>(size.cy);
   }
   // Owned by the application's window, which alone has a button on the taskbar.
-  CreateWindowExW(0, kFormClass, Widen(form.Caption()).c_str(), kFormStyle, left, top, width,
+  CreateWindowExW(0, kFormClass, WideFromUtf8(form.Caption()).c_str(), kFormStyle, left, top, width,
                   height, ApplicationWindow::Handle(), nullptr, GetModuleHandleW(nullptr), this);
   if (window_ == nullptr) return nullptr;
   if (const int opened = ScaleOfWindow(window_).Dpi(); opened != dpi_) {

@@ -71,9 +71,9 @@ TLabel::TLabel(TForm& owner) : TControl(owner, MakeLabel(owner)) {
 
 void TLabel::AdjustBounds() {
   auto& site = static_cast<LabelSite&>(Backend());
-  std::wstring text = Widen(caption_);
+  std::wstring text = WideFromUtf8(caption_);
   const bool renamed = text != site.text;
   site.text = std::move(text);
-  site.Fit(Widen(LabelMeasuredText(caption_)));
+  site.Fit(WideFromUtf8(LabelMeasuredText(caption_)));
   AnnounceLabelChange(*this, renamed, site.markedLive);
 }

@@ -12,36 +12,17 @@
 #include "gui/PictureRows.h"
 #include "pictures/Picture.h"
 
-std::wstring Widen(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-  return wide;
-}
-
-std::string Narrow(std::wstring_view utf16) {
-  if (utf16.empty()) return {};
-  const int size = static_cast<int>(utf16.size());
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, narrow.data(), length, nullptr, nullptr);
-  return narrow;
-}
-
 std::string WindowTextOf(HWND window) {
   const int length = GetWindowTextLengthW(window);
   if (length <= 0) return {};
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   const int copied = GetWindowTextW(window, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(std::max(0, copied)));
-  return Narrow(text);
+  return Utf8FromWide(text);
 }
 
 void SetWindowTextOf(HWND window, const std::string& text) {
-  SetWindowTextW(window, Widen(text).c_str());
+  SetWindowTextW(window, WideFromUtf8(text).c_str());
 }
 
 namespace {
@@ -51,7 +32,7 @@ HFONT CreateDesignedFont(const TFont& font, int dpi, int width) {
   return CreateFontW(-std::max(1, height), width, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL,
                      font.Italic ? TRUE : FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                     Widen(font.Name).c_str());
+                     WideFromUtf8(font.Name).c_str());
 }
 
 }  // namespace

@@ -16,10 +16,9 @@
 
 #include "gui/Graphics.h"
 #include "pictures/Picture.h"
+#include "text/Utf16.h"
 
-// Conversions at the API boundary; everything outside gui/ holds UTF-8 std::string.
-std::wstring Widen(std::string_view utf8);
-std::string Narrow(std::wstring_view utf16);
+// Text is converted at the API call (text/Utf16.h); everything outside gui/ holds UTF-8.
 std::string WindowTextOf(HWND window);
 void SetWindowTextOf(HWND window, const std::string& text);
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "authoring/QuestionPictureFile.h"
 #include "tests/author/AuthorFiles.h"
-#include "tools/author/QuestionPictureFile.h"
 
 namespace {
 
@@ -60,8 +60,9 @@ bool OnlyFormatNamesInLatin(const std::string& message) {
 // whatever it refuses is refused in words of its own, and it takes every file that any loader
 // must show and every other one the reference decoder takes cleanly, arithmetic coding aside.
 TEST(QuestionPictureCorpus, EveryJpegIsDrawnSmallOrRefusedInRussian) {
-  if (!fs::exists(Corpus / "manifest.tsv")) {
-    GTEST_SKIP() << "the shared picture corpus is not beside this checkout: corpus checks skipped";
+  if (Corpus.empty() || !fs::exists(Corpus / "manifest.tsv")) {
+    GTEST_SKIP() << "no picture corpus (IQTEST_CORPUS_DIR is '" << Corpus.string()
+                 << "'): corpus checks skipped";
   }
   const std::vector<CorpusJpeg> files = Jpegs();
   ASSERT_FALSE(files.empty());

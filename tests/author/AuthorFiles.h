@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/TestState.h"
-#include "tools/question_set/QuestionModel.h"
+#include "questions/QuestionModel.h"
 
 namespace author_test {
 

@@ -10,9 +10,9 @@
 #include <sys/wait.h>
 #endif
 
+#include "authoring/AuthorTool.h"
+#include "authoring/OutputFolder.h"
 #include "tests/author/AuthorFiles.h"
-#include "tools/author/AuthorTool.h"
-#include "tools/author/OutputFolder.h"
 
 namespace {
 

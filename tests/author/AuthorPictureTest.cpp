@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "authoring/AuthorTool.h"
+#include "authoring/LookAlike.h"
+#include "authoring/QuestionPictureFile.h"
 #include "tests/author/AuthorFiles.h"
 #include "tests/author/PictureFixtures.h"
-#include "tools/author/AuthorTool.h"
-#include "tools/author/LookAlike.h"
-#include "tools/author/QuestionPictureFile.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "authoring/AuthorTool.h"
 #include "engine/TestState.h"
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
+#include "questions/QuestionSet.h"
 #include "tests/author/AuthorFiles.h"
 #include "tests/author/PictureFixtures.h"
-#include "tools/author/AuthorTool.h"
-#include "tools/question_set/QuestionSet.h"
 
 namespace {
 

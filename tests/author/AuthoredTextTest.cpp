@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "authoring/AuthoredTest.h"
 #include "engine/TestState.h"
-#include "tools/author/AuthoredTest.h"
 
 namespace {
 

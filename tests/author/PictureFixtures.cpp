@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/question_set/QuestionPainter.h"
+#include "questions/painter/QuestionPainter.h"
 
 namespace author_test {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "pictures/Picture.h"
-#include "tools/jpeg-writer/JpegWriter.h"
+#include "pictures/writer/JpegWriter.h"
 
 namespace author_test {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "tools/author/AuthorTool.h"
-#include "tools/question_set/QuestionPainter.h"
+#include "authoring/AuthorTool.h"
+#include "questions/painter/QuestionPainter.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-#include "tools/canvas/Canvas.h"
+#include "questions/canvas/Canvas.h"
 
 namespace {
 

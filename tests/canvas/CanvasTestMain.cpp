@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/canvas/Canvas.h"
+#include "questions/canvas/Canvas.h"
 
 // Measuring and drawing need the back end's session.
 int main(int argc, char** argv) {

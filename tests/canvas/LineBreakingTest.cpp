@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tools/question_set/PageText.h"
+#include "questions/painter/PageText.h"
 
 namespace {
 

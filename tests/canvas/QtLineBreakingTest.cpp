@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/question_set/PageText.h"
-#include "tools/question_set/QuestionSet.h"
+#include "questions/QuestionSet.h"
+#include "questions/painter/PageText.h"
 
 namespace {
 

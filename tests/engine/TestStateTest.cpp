@@ -2,8 +2,8 @@
 
 #include <map>
 #include <ostream>
+#include <stdexcept>
 
-#include "engine/Registrant.h"
 #include "engine/TestState.h"
 
 namespace {
@@ -57,9 +57,9 @@ TEST(TestStateAnswers, StoredAnswerSurvivesMovesWithItsSpaces) {
   EXPECT_EQ(state.Answers[6], "x");
 }
 
-TEST(TestStateAnswers, StartTestClearsAnswersButKeepsKeyCountAndRegistrant) {
+// The registrant is the forms' state, not the test's; the road through the forms checks it is kept.
+TEST(TestStateAnswers, StartTestClearsAnswersButKeepsKeyAndCount) {
   TestState state = StartedTest();
-  Registrant registrant{"Иванова", "Анна"};
   for (int question = 1; question <= QuestionCount; ++question) {
     state.CurrentQuestion = question;
     state.RecordAnswer(state.AnswerKey[question]);
@@ -74,8 +74,19 @@ TEST(TestStateAnswers, StartTestClearsAnswersButKeepsKeyCountAndRegistrant) {
     EXPECT_EQ(state.AnswerKey[question], AnswerKeyTable[question - 1]);
   }
   EXPECT_EQ(state.CorrectCount, QuestionCount);
-  EXPECT_EQ(registrant.Surname, "Иванова");
-  EXPECT_EQ(registrant.FirstName, "Анна");
+}
+
+TEST(AnswerKey, KeyPositionIsTheKeysDigitForEveryQuestion) {
+  const std::string_view digits[] = {"1", "2", "3", "4"};
+  for (int question = 1; question <= QuestionCount; ++question) {
+    const int place = KeyPosition(question);
+    ASSERT_GE(place, 1);
+    ASSERT_LE(place, 4);
+    EXPECT_EQ(digits[place - 1], AnswerKeyTable[static_cast<std::size_t>(question - 1)]);
+  }
+  EXPECT_EQ(KeyPosition(1), 4);
+  EXPECT_EQ(KeyPosition(40), 1);
+  EXPECT_THROW(KeyPosition(41), std::out_of_range);
 }
 
 struct ScoringCase {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/TestState.h"
-#include "tools/jpeg-writer/JpegWriter.h"
+#include "pictures/writer/JpegWriter.h"
 
 QuestionPictures::QuestionPictures() {
   std::random_device random;

@@ -58,9 +58,9 @@ std::vector<CorpusFile> FilesOf(const std::string& format, const std::string& gr
 class CorpusTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(Corpus / "manifest.tsv")) {
-      GTEST_SKIP() << "the shared picture corpus is not beside this checkout (" << Corpus.string()
-                   << " is missing): corpus checks skipped";
+    if (Corpus.empty() || !fs::exists(Corpus / "manifest.tsv")) {
+      GTEST_SKIP() << "no picture corpus (IQTEST_CORPUS_DIR is '" << Corpus.string()
+                   << "'): corpus checks skipped";
     }
   }
 };

@@ -11,7 +11,7 @@
 #include "PeakMemory.h"
 #include "pictures/Decoders.h"
 #include "pictures/PictureErrors.h"
-#include "tools/jpeg-writer/JpegWriter.h"
+#include "pictures/writer/JpegWriter.h"
 
 namespace {
 

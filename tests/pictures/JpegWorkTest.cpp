@@ -9,8 +9,8 @@
 #include "JpegFixtures.h"
 #include "pictures/Decoders.h"
 #include "pictures/PictureErrors.h"
-#include "tools/jpeg-writer/CostlyJpeg.h"
-#include "tools/jpeg-writer/JpegWriter.h"
+#include "pictures/writer/CostlyJpeg.h"
+#include "pictures/writer/JpegWriter.h"
 
 namespace {
 

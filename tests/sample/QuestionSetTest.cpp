@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/TestState.h"
-#include "tools/question_set/QuestionSet.h"
+#include "questions/QuestionSet.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "tools/question_set/QuestionPainter.h"
-#include "tools/question_set/QuestionSet.h"
+#include "questions/QuestionSet.h"
+#include "questions/painter/QuestionPainter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/canvas/Canvas.h"
+#include "questions/canvas/Canvas.h"
 
 // Laying out text needs the fonts, and the fonts need the canvas's session.
 int main(int argc, char** argv) {

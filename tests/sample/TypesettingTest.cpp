@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tools/question_set/QuestionPainter.h"
+#include "questions/painter/QuestionPainter.h"
 
 namespace {
 

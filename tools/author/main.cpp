@@ -3,8 +3,8 @@
 #include <iostream>
 #include <vector>
 
-#include "tools/author/AuthorCommand.h"
-#include "tools/canvas/Canvas.h"
+#include "authoring/AuthorCommand.h"
+#include "questions/canvas/Canvas.h"
 
 int main(int argc, char** argv) {
   const CanvasSession session;

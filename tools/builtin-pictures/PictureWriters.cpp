@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tools/jpeg-writer/JpegWriter.h"
+#include "pictures/writer/JpegWriter.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <variant>
 
 #include "engine/TestState.h"
-#include "tools/canvas/Canvas.h"
-#include "tools/question_set/QuestionPainter.h"
-#include "tools/question_set/QuestionSet.h"
+#include "questions/QuestionSet.h"
+#include "questions/canvas/Canvas.h"
+#include "questions/painter/QuestionPainter.h"
 
 namespace {
 

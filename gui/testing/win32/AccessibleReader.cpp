@@ -34,7 +34,7 @@ Read ReadOf(IAccessible& object, LONG id) {
   Read read;
   BSTR name = nullptr;
   if (SUCCEEDED(object.get_accName(child, &name)) && name != nullptr) {
-    read.name = Narrow(std::wstring_view(name, SysStringLen(name)));
+    read.name = Utf8FromWide(std::wstring_view(name, SysStringLen(name)));
   }
   SysFreeString(name);
   VARIANT value;

@@ -156,7 +156,7 @@ void Click(TControl& control) {
 
 void TypeText(TEdit& edit, const std::string& utf8) {
   HWND window = SiteOf(edit).window;
-  const std::wstring text = Widen(utf8);
+  const std::wstring text = WideFromUtf8(utf8);
   for (std::size_t at = 0; at < text.size(); ++at) {
     // A code point outside the basic plane comes as its two halves, as a keyboard sends it.
     PostMessageW(window, WM_CHAR, text[at], 1);

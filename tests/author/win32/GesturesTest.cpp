@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "text/Utf16.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -94,15 +96,6 @@ class Started {
   DWORD id_ = 0;
 };
 
-std::string Utf8(const std::wstring& text) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length,
-                      nullptr, nullptr);
-  return utf8;
-}
-
 // The text a message box shows: its one static control with text.
 std::string BoxText(HWND box) {
   std::wstring found;
@@ -119,7 +112,7 @@ std::string BoxText(HWND box) {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&found));
-  std::string text = Utf8(found);
+  std::string text = Utf8FromWide(found);
   std::erase(text, '\r');
   return text;
 }
@@ -235,7 +228,8 @@ TEST_F(Gestures, StartedFromAConsoleItWritesThereAndShowsNoWindow) {
   CloseHandle(screen);
   FreeConsole();
   EXPECT_EQ(status, 0);
-  EXPECT_NE(Utf8(shown).find("Готово: 40 картинок в "), std::string::npos) << Utf8(shown);
+  EXPECT_NE(Utf8FromWide(shown).find("Готово: 40 картинок в "), std::string::npos)
+      << Utf8FromWide(shown);
   EXPECT_TRUE(fs::exists(work / "imagelib" / "qwe40.jpg"));
 }
 

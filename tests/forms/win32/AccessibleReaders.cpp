@@ -84,7 +84,7 @@ class ReaderProcess {
     startup.hStdOutput = write;
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::wstring command = L"\"" + ReaderPath() + L"\" " + Widen(arguments);
+    std::wstring command = L"\"" + ReaderPath() + L"\" " + WideFromUtf8(arguments);
     PROCESS_INFORMATION started{};
     if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                        &startup, &started)) {

@@ -71,7 +71,7 @@ void CALLBACK Announced(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG chi
                                           static_cast<DWORD>(child), &parent, &id))) {
     BSTR text = nullptr;
     if (SUCCEEDED(parent->get_accName(id, &text)) && text != nullptr) {
-      name = Narrow(std::wstring_view(text, SysStringLen(text)));
+      name = Utf8FromWide(std::wstring_view(text, SysStringLen(text)));
     }
     SysFreeString(text);
     parent->Release();

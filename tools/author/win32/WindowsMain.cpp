@@ -11,27 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "tools/author/AuthorCommand.h"
-#include "tools/canvas/Canvas.h"
+#include "authoring/AuthorCommand.h"
+#include "questions/canvas/Canvas.h"
+#include "text/Utf16.h"
 
 namespace {
 
 constexpr const wchar_t* Title = L"Составление теста";
 
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
 // A console takes UTF-16; a file or a pipe the command's output is sent to takes UTF-8.
 void Write(HANDLE to, const std::string& text) {
   DWORD mode = 0, written = 0;
   if (GetConsoleMode(to, &mode)) {
-    const std::wstring wide = Wide(text);
+    const std::wstring wide = WideFromUtf8(text);
     WriteConsoleW(to, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
   } else {
     WriteFile(to, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
@@ -91,7 +83,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Write(result.Status == 0 ? out : err, result.Report);
   } else {
     MessageBoxW(
-        nullptr, Wide(result.Report).c_str(), Title,
+        nullptr, WideFromUtf8(result.Report).c_str(), Title,
         MB_OK | MB_SETFOREGROUND | (result.Status == 0 ? MB_ICONINFORMATION : MB_ICONERROR));
   }
   return result.Status;

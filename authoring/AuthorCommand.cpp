@@ -1,0 +1,42 @@
+#include "authoring/AuthorCommand.h"
+
+#include <exception>
+#include <new>
+
+#include "authoring/AuthorTool.h"
+#include "authoring/OutputFolder.h"
+
+CommandResult RunAuthorCommand(const std::vector<std::filesystem::path>& arguments) {
+  namespace fs = std::filesystem;
+  if (arguments.empty() || arguments.size() > 2) {
+    return {2, std::string("Как запускать: iqtest-author ФАЙЛ_С_ВОПРОСАМИ [ПАПКА]\n"
+                           "Рисует 40 вопросов из файла в ПАПКА/imagelib/qwe1.jpg … qwe40.jpg и "
+                           "пишет ответы в ПАПКА/") +
+                   AnswerSheetName + ". Без папки пишет туда, где лежит файл с вопросами.\n"};
+  }
+  const fs::path& file = arguments[0];
+  // Left out, the folder is the file's own, named in full in what the tool says.
+  std::error_code unknown;
+  fs::path folder =
+      arguments.size() == 2 ? arguments[1] : fs::absolute(file, unknown).parent_path();
+  if (folder.empty()) folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  try {
+    const WriteResult result = WriteTestFromFile(file, folder);
+    std::string report = "Готово: 40 картинок в " + ShownPath(folder / "imagelib") + ", ответы в " +
+                         ShownPath(folder / Utf8Path(AnswerSheetName)) + "\n";
+    if (result.Replaced) {
+      report += "Прежние картинки теперь в " + ShownPath(folder / "imagelib.old") + "\n";
+    }
+    return {0, report};
+  } catch (const PartlyWrittenError& error) {
+    return {1, std::string(error.what()) + "\n"};
+  } catch (const AuthoringError& error) {
+    return {1, std::string(error.what()) + "\nНичего не записано.\n"};
+  } catch (const std::bad_alloc&) {
+    return {1, "Не хватает памяти.\nНичего не записано.\n"};
+  } catch (const std::exception&) {
+    // Writing reports its own failures; what else fails comes before anything is written.
+    return {1, "Непредвиденная ошибка при чтении вопросов.\nНичего не записано.\n"};
+  }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "authoring/AuthoredTest.h"
+#include "questions/painter/QuestionPainter.h"
+
+struct PreparedQuestion {
+  AuthoredQuestion Source;
+  std::array<int, OptionCount> Shown{};  // ShownOrder(Source)
+  TextPage Page;
+  TextPageLayout Layout;
+};
+
+struct PreparedTest {
+  std::string Name;  // the file as messages and the answer sheet call it
+  std::vector<PreparedQuestion> Questions;
+};
+
+inline constexpr const char* AnswerSheetName = "ответы.txt";
+// Forty pages of the smallest text are a few hundred kilobytes.
+inline constexpr std::uintmax_t TextFileLimit = 4ULL * 1024 * 1024;
+
+inline std::filesystem::path Utf8Path(const std::string& text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+// Reads, checks and lays out every question, loading pictures relative to the file's folder;
+// writes nothing. Needs a QGuiApplication for the fonts. Throws AuthoringError.
+PreparedTest PrepareTest(const std::filesystem::path& file);
+
+// One line per question: its number, the right option's position and its text.
+std::string AnswerSheet(const PreparedTest& test);
+
+// A failure after which the folder is not as it was; the message says what it holds now.
+class PartlyWrittenError : public AuthoringError {
+ public:
+  using AuthoringError::AuthoringError;
+};
+
+struct WriteResult {
+  bool Replaced = false;  // the imagelib/ that was there is now imagelib.old/
+};
+
+// How long a run waits for another one writing into the same folder.
+inline constexpr std::chrono::milliseconds LockPatience{60'000};
+
+// Writes folder/imagelib/qwe1.jpg ... qwe40.jpg and the answer sheet beside imagelib/, one run
+// at a time into a folder. The pictures go to a new folder first, which replaces imagelib/ only
+// once all of them are written; the replaced one is kept as imagelib.old/. Throws
+// AuthoringError, after which the folder is as it was, or PartlyWrittenError.
+WriteResult WriteTest(const PreparedTest& test, const std::filesystem::path& folder);
+
+// PrepareTest, then WriteTest.
+WriteResult WriteTestFromFile(const std::filesystem::path& file,
+                              const std::filesystem::path& folder);

@@ -1,0 +1,297 @@
+#include "authoring/AuthoredTest.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "authoring/LookAlike.h"
+#include "authoring/Utf8Text.h"
+#include "engine/TestState.h"
+
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view PictureWords[] = {"картинка:", "Картинка:", "КАРТИНКА:"};
+
+// Older Notepad saves as the system's ANSI code page, Windows-1251 on a Russian system: such a
+// file has Cyrillic letters, and the code page's punctuation, where UTF-8 has its sequences.
+bool ReadsAsWindows1251(std::string_view text) {
+  constexpr std::string_view Punctuation =
+      "\x84\x85\x8B\x91\x92\x93\x94\x95\x96\x97\x99\x9B\xA0\xA1\xA2\xA7\xA9\xAA\xAB\xAE"
+      "\xAF\xB0\xB1\xB2\xB3\xB7\xB9\xBA\xBB\xBF";
+  std::size_t letters = 0, others = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) continue;
+    if (byte >= 0xC0 || byte == 0xA8 || byte == 0xB8) {
+      ++letters;
+    } else if (Punctuation.find(c) != std::string_view::npos) {
+      ++others;
+    } else {
+      return false;
+    }
+  }
+  return letters > 0 && letters >= others;
+}
+
+std::string CodePoint(char32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  return text;
+}
+
+// Combining marks add nothing to a line's length.
+std::size_t Letters(std::string_view text) {
+  std::size_t count = 0;
+  for (char32_t c : DecodeUtf8(text)) count += c >= 0x300 && c <= 0x36F ? 0 : 1;
+  return count;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+struct Header {
+  int Number = 0;
+  std::string_view Rest;
+};
+
+// "12." alone, or followed by a space and the first prompt line.
+std::optional<Header> AsHeader(std::string_view line) {
+  std::size_t digits = 0;
+  while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+  if (digits == 0 || digits > 3 || digits >= line.size() || line[digits] != '.') return {};
+  const std::string_view rest = line.substr(digits + 1);
+  if (!rest.empty() && rest.front() != ' ' && rest.front() != '\t') return {};
+  return Header{std::stoi(std::string(line.substr(0, digits))), Trimmed(rest)};
+}
+
+// "+ text" or "- text"; the space keeps a prompt line such as "-3, -1, 1, ?" from being one.
+std::optional<AuthoredOption> AsOption(std::string_view line, int number) {
+  if (line.empty() || (line.front() != '+' && line.front() != '-')) return {};
+  if (line.size() > 1 && line[1] != ' ' && line[1] != '\t') return {};
+  return AuthoredOption{std::string(Trimmed(line.substr(1))), line.front() == '+', number};
+}
+
+std::optional<std::string_view> AsPicture(std::string_view line) {
+  for (std::string_view word : PictureWords) {
+    if (line.starts_with(word)) return Trimmed(line.substr(word.size()));
+  }
+  return {};
+}
+
+class Parser {
+ public:
+  explicit Parser(const std::string& name) : name_(name) {}
+
+  std::vector<AuthoredQuestion> Parse(std::string_view text) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+      Fail(1,
+           "файл сохранён в кодировке UTF-16 (в Блокноте она зовётся «Юникод»), а нужна "
+           "UTF-8: " +
+               std::string(SaveAsUtf8));
+    }
+    if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
+    const bool windows1251 = !IsValidUtf8(text) && ReadsAsWindows1251(text);
+    int number = 0;
+    while (!text.empty()) {
+      const std::size_t end = text.find('\n');
+      std::string_view raw = text.substr(0, end);
+      text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+      ++number;
+      if (!IsValidUtf8(raw)) {
+        if (windows1251) {
+          Fail(number,
+               "файл сохранён не в UTF-8, а в кодировке Windows-1251 (так сохраняет "
+               "старый Блокнот): " +
+                   std::string(SaveAsUtf8));
+        }
+        Fail(number, "строка не в кодировке UTF-8; сохраните файл в UTF-8");
+      }
+      if (raw.ends_with('\r')) raw.remove_suffix(1);
+      CheckControls(raw, number);
+      Take(Trimmed(raw), number);
+    }
+    Finish();
+    if (questions_.size() < QuestionCount) {
+      Fail(std::max(number, 1), "вопросов в файле: " + std::to_string(questions_.size()) +
+                                    ", а нужно " + std::to_string(QuestionCount));
+    }
+    return questions_;
+  }
+
+ private:
+  [[noreturn]] void Fail(int line, const std::string& what) const {
+    throw AuthoringError(name_ + ":" + std::to_string(line) + ": " + what);
+  }
+
+  static constexpr std::string_view SaveAsUtf8 =
+      "откройте его в Блокноте, выберите «Файл» → «Сохранить как», внизу в поле «Кодировка» — "
+      "UTF-8, и сохраните";
+
+  void CheckControls(std::string_view line, int number) const {
+    for (char32_t c : DecodeUtf8(line)) {
+      if (!IsHiddenControl(c)) continue;
+      if (c >= 0x202A) {
+        Fail(number, "в строке знак " + CodePoint(c) +
+                         ", меняющий направление письма: он не виден, но переставляет буквы; "
+                         "уберите его");
+      }
+      Fail(number, "в строке управляющий знак " + CodePoint(c) +
+                       ": он не виден и не печатается; уберите его");
+    }
+  }
+
+  static std::string LastQuestionEnded() {
+    return "тест уже кончился: после вариантов ответа вопроса " + std::to_string(QuestionCount) +
+           " ничего не пишут";
+  }
+
+  std::string Which() const { return "у вопроса " + std::to_string(current_->Number); }
+
+  void Take(std::string_view line, int number) {
+    if (line.starts_with('#')) return;
+    const int expected = static_cast<int>(questions_.size()) + (current_ ? 2 : 1);
+    const std::optional<Header> header = AsHeader(line);
+    if (header && header->Number == expected) {
+      if (expected > QuestionCount) {
+        Fail(number, "вопрос " + std::to_string(expected) + " лишний: в тесте " +
+                         std::to_string(QuestionCount) + " вопросов");
+      }
+      Finish();
+      current_.emplace();
+      display_ = false;
+      current_->Number = expected;
+      current_->Line = number;
+      if (!header->Rest.empty()) AddPrompt(header->Rest, number);
+      return;
+    }
+    if (header && (!current_ || !current_->Options.empty())) {
+      if (expected > QuestionCount) Fail(number, LastQuestionEnded());
+      Fail(number, "здесь ждали вопрос " + std::to_string(expected) + ", а стоит номер " +
+                       std::to_string(header->Number));
+    }
+    if (line.empty()) {
+      if (current_ && !current_->Prompt.empty()) display_ = true;
+      return;
+    }
+    if (!current_) Fail(number, "до вопроса 1 ничего не пишут; вопрос начинают строкой «1.»");
+    if (std::optional<AuthoredOption> option = AsOption(line, number)) {
+      AddOption(std::move(*option));
+    } else if (std::optional<std::string_view> picture = AsPicture(line)) {
+      AddPicture(*picture, number);
+    } else if (!current_->Options.empty()) {
+      if (expected > QuestionCount) Fail(number, LastQuestionEnded());
+      Fail(number,
+           "непонятная строка после вариантов ответа: вариант пишут «+ текст» или "
+           "«- текст», следующий вопрос начинают строкой «" +
+               std::to_string(expected) + ".»");
+    } else {
+      AddPrompt(line, number);
+    }
+  }
+
+  void AddPrompt(std::string_view line, int number) {
+    if (Letters(line) > TextLineLimit) {
+      Fail(number, "строка длиннее " + std::to_string(TextLineLimit) +
+                       " знаков не поместится на страницу даже самым мелким шрифтом: «" +
+                       Excerpt(line) + "»");
+    }
+    if (current_->Prompt.size() + current_->Display.size() == QuestionLineLimit) {
+      Fail(number, Which() + " больше " + std::to_string(QuestionLineLimit) +
+                       " строк текста: столько не поместится на страницу даже самым мелким "
+                       "шрифтом");
+    }
+    (display_ ? current_->Display : current_->Prompt).emplace_back(line);
+    (display_ ? current_->DisplayLines : current_->PromptLines).push_back(number);
+  }
+
+  void AddPicture(std::string_view file, int number) {
+    if (!current_->Options.empty()) Fail(number, "картинку указывают до вариантов ответа");
+    if (file.empty()) Fail(number, "после «картинка:» нет имени файла");
+    if (!current_->Picture.empty()) {
+      Fail(number, Which() + " уже есть картинка (строка " + std::to_string(current_->PictureLine) +
+                       "); картинка может быть одна");
+    }
+    current_->Picture = std::string(file);
+    current_->PictureLine = number;
+  }
+
+  void AddOption(AuthoredOption option) {
+    if (option.Text.empty()) Fail(option.Line, "у варианта ответа нет текста");
+    if (Letters(option.Text) > OptionLimit) {
+      Fail(option.Line, "вариант длиннее " + std::to_string(OptionLimit) +
+                            " знаков не поместится в свою рамку даже самым мелким шрифтом: «" +
+                            Excerpt(option.Text) + "»");
+    }
+    for (const AuthoredOption& before : current_->Options) {
+      if (before.Text == option.Text) {
+        Fail(option.Line, "вариант «" + Excerpt(option.Text) +
+                              "» уже есть у этого вопроса (строка " + std::to_string(before.Line) +
+                              ")");
+      }
+      if (LookAlike(before.Text, option.Text)) {
+        Fail(option.Line, "вариант «" + Excerpt(option.Text) + "» на вид тот же, что в строке " +
+                              std::to_string(before.Line) +
+                              ": они разнятся только тем, чего на странице не видно (пробелы, "
+                              "невидимые знаки, латинские буквы вместо русских, буквы со "
+                              "значками, записанные по-разному)");
+      }
+      if (before.Right && option.Right) {
+        Fail(option.Line, Which() + " второй верный ответ (первый в строке " +
+                              std::to_string(before.Line) +
+                              "); верный ответ один, остальные пишут с «-»");
+      }
+    }
+    if (current_->Options.size() == OptionCount) {
+      Fail(option.Line, Which() + " уже четыре варианта ответа, а больше не бывает");
+    }
+    current_->Options.push_back(std::move(option));
+  }
+
+  void Finish() {
+    if (!current_) return;
+    AuthoredQuestion& question = *current_;
+    if (question.Prompt.empty() && question.Picture.empty()) {
+      Fail(question.Line, Which() + " нет ни текста, ни картинки");
+    }
+    if (question.Options.size() != OptionCount) {
+      Fail(question.Line, Which() +
+                              " вариантов ответа: " + std::to_string(question.Options.size()) +
+                              ", а нужно четыре: один с «+» и три с «-»");
+    }
+    bool anyRight = false;
+    for (const AuthoredOption& option : question.Options) anyRight = anyRight || option.Right;
+    if (!anyRight) Fail(question.Line, Which() + " нет верного ответа: отметьте его знаком «+»");
+    questions_.push_back(std::move(question));
+    current_.reset();
+  }
+
+  std::string name_;
+  std::vector<AuthoredQuestion> questions_;
+  std::optional<AuthoredQuestion> current_;
+  bool display_ = false;  // a blank line came after the prompt
+};
+
+}  // namespace
+
+std::vector<AuthoredQuestion> ParseAuthoredTest(std::string_view text, const std::string& name) {
+  return Parser(name).Parse(text);
+}
+
+std::array<int, OptionCount> ShownOrder(const AuthoredQuestion& question) {
+  const auto key = static_cast<std::size_t>(KeyPosition(question.Number) - 1);
+  std::array<int, OptionCount> shown{};
+  std::size_t position = 0;
+  for (std::size_t written = 0; written < question.Options.size(); ++written) {
+    if (question.Options[written].Right) {
+      shown[key] = static_cast<int>(written);
+      continue;
+    }
+    if (position == key) ++position;
+    shown.at(position++) = static_cast<int>(written);
+  }
+  return shown;
+}

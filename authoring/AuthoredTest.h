@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "questions/QuestionModel.h"
+
+// A test written as plain text: 40 questions, each opened by a line "N." and holding its prompt
+// lines, after a blank line the lines to show large (a series, pairs of words; statements when
+// every one ends with a full stop), at most one
+// "картинка: file" line, then four options, "+ text" for the right one and "- text" for the
+// others.
+
+struct AuthoredOption {
+  std::string Text;
+  bool Right = false;
+  int Line = 0;
+};
+
+struct AuthoredQuestion {
+  int Number = 0;
+  int Line = 0;  // the line of its number
+  std::vector<std::string> Prompt;
+  std::vector<int> PromptLines;  // the file line of each prompt line
+  std::vector<std::string> Display;
+  std::vector<int> DisplayLines;
+  std::string Picture;  // as written, relative to the file; empty for none
+  int PictureLine = 0;
+  std::vector<AuthoredOption> Options;  // in the order written
+};
+
+// Messages read "name:line: what is wrong", in Russian, for whoever wrote the file.
+class AuthoringError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Far more than the page holds even set smallest and of the narrowest characters (about 1100 of
+// them on a line, 100 in an option, 35 lines), so that such a text is refused before any layout.
+inline constexpr std::size_t TextLineLimit = 3000;
+inline constexpr std::size_t OptionLimit = 400;
+inline constexpr std::size_t QuestionLineLimit = 60;
+
+// `name` is how messages call the file. Throws AuthoringError.
+std::vector<AuthoredQuestion> ParseAuthoredTest(std::string_view text, const std::string& name);
+
+// Which written option shows at each position: the right one at the key's position, the others
+// around it in the order they were written.
+std::array<int, OptionCount> ShownOrder(const AuthoredQuestion& question);
