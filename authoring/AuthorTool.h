@@ -30,7 +30,7 @@ inline std::filesystem::path Utf8Path(const std::string& text) {
 }
 
 // Reads, checks and lays out every question, loading pictures relative to the file's folder;
-// writes nothing. Needs a QGuiApplication for the fonts. Throws AuthoringError.
+// writes nothing. Needs a CanvasSession alive. Throws AuthoringError.
 PreparedTest PrepareTest(const std::filesystem::path& file);
 
 // One line per question: its number, the right option's position and its text.

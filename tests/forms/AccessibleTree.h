@@ -19,7 +19,7 @@ struct ExpectedAccessible {
   bool readOnly = false;
 };
 
-// Every control of the four windows, as the forms now are.
+// Every control of the four windows.
 std::vector<ExpectedAccessible> ExpectedAccessibleTree();
 
 struct AccessiblePlace {

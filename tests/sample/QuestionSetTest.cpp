@@ -115,7 +115,7 @@ TEST(SampleQuestionSet, RewardsNoWayOfAnsweringWithoutSolving) {
             "the second smallest number offered scores 4 of the 4 items it applies to: 1 4 16 19");
 }
 
-// ---- The shortcut check itself, on items built the way the old set was -------------------------
+// ---- The shortcut check itself, on items built with a shortcut ---------------------------------
 
 Figure PieceAt(int turn, bool mirrored) {
   Figure figure;
