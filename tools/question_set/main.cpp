@@ -20,20 +20,17 @@
 namespace {
 
 std::string Described(const Figure& figure) {
-  static const char* const forms[] = {"circle", "square", "triangle", "diamond"};
-  static const char* const paints[] = {"empty", "grey", "black"};
-  static const char* const pieces[] = {"", "hook", "boot", "flag", "seat", "stair"};
   std::string text;
   if (figure.Count > 0) {
-    text += std::to_string(figure.Count) + " " + paints[static_cast<int>(figure.Paint)] + " " +
-            forms[static_cast<int>(figure.Form)];
+    text +=
+        std::to_string(figure.Count) + " " + FillName(figure.Paint) + " " + ShapeName(figure.Form);
   }
   if (figure.Lines != 0) text += " lines " + std::to_string(figure.Lines);
   if (figure.Dot >= 0) text += " dot " + std::to_string(figure.Dot);
   if (figure.Hand >= 0) text += " hand " + std::to_string(figure.Hand);
   if (figure.Shown != Piece::None) {
-    text += std::string(" ") + pieces[static_cast<int>(figure.Shown)] +
-            (figure.Mirrored ? " mirrored" : "") + " turned " + std::to_string(figure.Turn);
+    text += " " + PieceName(figure.Shown) + (figure.Mirrored ? " mirrored" : "") + " turned " +
+            std::to_string(figure.Turn);
   }
   return text.empty() ? "blank" : text.substr(text[0] == ' ' ? 1 : 0);
 }
@@ -53,49 +50,135 @@ std::string Steps(const std::vector<std::pair<Trait, int>>& steps) {
   return text;
 }
 
+const char* SeriesRuleText(SeriesKind kind) {
+  switch (kind) {
+    case SeriesKind::Arithmetic:
+      return "add B";
+    case SeriesKind::Geometric:
+      return "multiply by B";
+    case SeriesKind::GrowingStep:
+      return "add B, then B + C, B + 2C...";
+    case SeriesKind::MultiplyAdd:
+      return "times B plus C";
+    case SeriesKind::AlternatingAdd:
+      return "add B and C in turn";
+    case SeriesKind::InterleavedAddMultiply:
+      return "two series in turn: +B and *D";
+    case SeriesKind::SumOfThree:
+      return "sum of the three before";
+    case SeriesKind::SumOfTwoLess:
+      return "sum of the two before less C";
+    case SeriesKind::InterleavedGrowing:
+      return "two series in turn, steps growing by B and by D";
+  }
+  return "";
+}
+
+const char* PropertyText(NumberProperty::Kind kind) {
+  switch (kind) {
+    case NumberProperty::Even:
+      return "even";
+    case NumberProperty::Prime:
+      return "prime";
+    case NumberProperty::Square:
+      return "square";
+    case NumberProperty::MultipleOf:
+      return "multiple of K";
+  }
+  return "";
+}
+
+const char* TransformText(NumberTransform::Kind kind) {
+  switch (kind) {
+    case NumberTransform::Linear:
+      return "x * K + M";
+    case NumberTransform::ProductNext:
+      return "x * (x + K)";
+    case NumberTransform::ByParity:
+      return "even x / K, odd x * M + 1";
+    case NumberTransform::PlusReversed:
+      return "x + x reversed";
+  }
+  return "";
+}
+
+const char* PatternText(AttributePattern::Kind kind) {
+  switch (kind) {
+    case AttributePattern::Constant:
+      return "constant";
+    case AttributePattern::ByRow:
+      return "by row";
+    case AttributePattern::ByColumn:
+      return "by column";
+    case AttributePattern::Latin:
+      return "in a Latin square";
+    case AttributePattern::Step:
+      return "stepping on";
+    case AttributePattern::Union:
+      return "joined from the two before";
+    case AttributePattern::Exclusive:
+      return "from the two before, shared ones cancelled";
+    case AttributePattern::RowAndColumn:
+      return "its row's share joined with its column's";
+  }
+  return "";
+}
+
+const char* RelationText(WordRelation kind) {
+  switch (kind) {
+    case WordRelation::Opposite:
+      return "opposite";
+    case WordRelation::PartOfWhole:
+      return "part of the whole";
+    case WordRelation::ToolOfWorker:
+      return "tool of the worker";
+    case WordRelation::SmallToLarge:
+      return "small to large";
+    case WordRelation::Covering:
+      return "what covers it";
+    case WordRelation::Code:
+      return "code";
+  }
+  return "";
+}
+
+const char* StatementForm(Statement::Kind kind) {
+  switch (kind) {
+    case Statement::All:
+      return "all %s are %s";
+    case Statement::Some:
+      return "some %s are %s";
+    case Statement::None:
+      return "no %s is %s";
+    case Statement::SomeNot:
+      return "some %s are not %s";
+  }
+  return "";
+}
+
 // The rule an item is built on, as its author would state it.
 std::string RuleOf(const Question& question) {
   return std::visit(
       [](const auto& body) -> std::string {
         using Body = std::decay_t<decltype(body)>;
         if constexpr (std::is_same_v<Body, Series>) {
-          static const char* const kinds[] = {"add B",
-                                              "multiply by B",
-                                              "add B, then B + C, B + 2C...",
-                                              "times B plus C",
-                                              "add B and C in turn",
-                                              "two series in turn: +B and *D",
-                                              "sum of the three before",
-                                              "sum of the two before less C",
-                                              "two series in turn, steps growing by B and by D"};
           const SeriesRule& r = body.Rule;
-          return std::string(kinds[static_cast<int>(r.Kind)]) + " (A " + std::to_string(r.A) +
-                 ", B " + std::to_string(r.B) + ", C " + std::to_string(r.C) + ", D " +
-                 std::to_string(r.D) + ")";
+          return std::string(SeriesRuleText(r.Kind)) + " (A " + std::to_string(r.A) + ", B " +
+                 std::to_string(r.B) + ", C " + std::to_string(r.C) + ", D " + std::to_string(r.D) +
+                 ")";
         } else if constexpr (std::is_same_v<Body, OddNumber>) {
-          static const char* const kinds[] = {"even", "prime", "square", "multiple of K"};
-          return "three are " + std::string(kinds[body.Shared.Is]) + " (K " +
+          return "three are " + std::string(PropertyText(body.Shared.Is)) + " (K " +
                  std::to_string(body.Shared.K) + ")";
         } else if constexpr (std::is_same_v<Body, NumberAnalogy>) {
-          static const char* const kinds[] = {"x * K + M", "x * (x + K)",
-                                              "even x / K, odd x * M + 1", "x + x reversed"};
-          return std::string(kinds[body.Rule.Is]) + " (K " + std::to_string(body.Rule.K) + ", M " +
-                 std::to_string(body.Rule.M) + ")";
+          return std::string(TransformText(body.Rule.Is)) + " (K " + std::to_string(body.Rule.K) +
+                 ", M " + std::to_string(body.Rule.M) + ")";
         } else if constexpr (std::is_same_v<Body, Puzzle>) {
           return "the second sets out an hour late: P1 x + P2 (x - 1) = P0 (" +
                  Numbers({body.P.begin(), body.P.end()}) + ")";
         } else if constexpr (std::is_same_v<Body, FigureMatrix>) {
-          static const char* const kinds[] = {"constant",
-                                              "by row",
-                                              "by column",
-                                              "in a Latin square",
-                                              "stepping on",
-                                              "joined from the two before",
-                                              "from the two before, shared ones cancelled",
-                                              "its row's share joined with its column's"};
           std::string text;
           for (const auto& [trait, pattern] : body.Rule.Patterns) {
-            text += (text.empty() ? "" : ", ") + TraitName(trait) + " " + kinds[pattern.Is];
+            text += (text.empty() ? "" : ", ") + TraitName(trait) + " " + PatternText(pattern.Is);
           }
           return text;
         } else if constexpr (std::is_same_v<Body, FigureSeries>) {
@@ -111,16 +194,11 @@ std::string RuleOf(const Question& question) {
           for (const Word& word : body.Options) text += (text.empty() ? "" : ", ") + word.Category;
           return "meaning: " + text;
         } else if constexpr (std::is_same_v<Body, WordAnalogy>) {
-          static const char* const kinds[] = {"opposite",           "part of the whole",
-                                              "tool of the worker", "small to large",
-                                              "what covers it",     "code"};
-          return kinds[static_cast<int>(body.Rule.Is)];
+          return RelationText(body.Rule.Is);
         } else if constexpr (std::is_same_v<Body, Syllogism>) {
           const auto form = [](const Statement& statement) {
-            static const char* const kinds[] = {"all %s are %s", "some %s are %s", "no %s is %s",
-                                                "some %s are not %s"};
             const char names[] = {'A', 'B', 'C'};
-            std::string text = kinds[statement.Is];
+            std::string text = StatementForm(statement.Is);
             text.replace(text.find("%s"), 2, 1, names[statement.Subject]);
             text.replace(text.find("%s"), 2, 1, names[statement.Predicate]);
             return text;
@@ -130,8 +208,10 @@ std::string RuleOf(const Question& question) {
             if (Follows(body, option)) right = form(option);
           }
           return form(body.Premises[0]) + "; " + form(body.Premises[1]) + "; so " + right;
-        } else {
+        } else if constexpr (std::is_same_v<Body, Ordering>) {
           return "the one order the facts allow, place " + std::to_string(body.Rank + 1);
+        } else {
+          static_assert(UnhandledBody<Body>, "a question body this listing does not describe");
         }
       },
       question.Body);
