@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "authoring/AuthoredTest.h"
-#include "questions/painter/QuestionPainter.h"
+#include "questions/painter/TextPage.h"
 
 struct PreparedQuestion {
   AuthoredQuestion Source;

@@ -15,6 +15,7 @@
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
 #include "questions/QuestionSet.h"
+#include "questions/painter/QuestionPainter.h"
 #include "tests/author/AuthorFiles.h"
 #include "tests/author/PictureFixtures.h"
 

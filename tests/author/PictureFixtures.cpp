@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "questions/painter/QuestionPainter.h"
+#include "questions/painter/PageFrame.h"
 
 namespace author_test {
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "authoring/AuthorTool.h"
-#include "questions/painter/QuestionPainter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "questions/QuestionSet.h"
-#include "questions/painter/QuestionPainter.h"
+#include "questions/painter/TextPage.h"
 
 namespace {
 

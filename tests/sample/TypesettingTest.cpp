@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "questions/painter/QuestionPainter.h"
+#include "questions/painter/PageText.h"
 
 namespace {
 

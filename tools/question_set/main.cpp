@@ -15,6 +15,7 @@
 #include "engine/TestState.h"
 #include "questions/QuestionSet.h"
 #include "questions/canvas/Canvas.h"
+#include "questions/painter/PageFrame.h"
 #include "questions/painter/QuestionPainter.h"
 
 namespace {
