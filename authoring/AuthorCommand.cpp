@@ -4,7 +4,7 @@
 #include <new>
 
 #include "authoring/AuthorTool.h"
-#include "authoring/OutputFolder.h"
+#include "files/Files.h"
 
 CommandResult RunAuthorCommand(const std::vector<std::filesystem::path>& arguments) {
   namespace fs = std::filesystem;

@@ -6,11 +6,11 @@
 #include <iterator>
 #include <system_error>
 
-#include "authoring/OutputFolder.h"
 #include "authoring/QuestionPictureFile.h"
-#include "authoring/Utf8Text.h"
 #include "engine/TestState.h"
+#include "files/Files.h"
 #include "questions/canvas/Canvas.h"
+#include "text/Printable.h"
 
 namespace {
 
@@ -157,7 +157,8 @@ class Swap {
   }
 
   [[noreturn]] void Fail(const fs::path& path, std::error_code error) {
-    std::string message = "не удаётся записать " + ShownPath(path) + ": " + Reason(error);
+    std::string message =
+        "не удаётся записать " + ShownPath(path) + ": " + WriteFailureReason(error);
     while (!done_.empty()) {
       const auto [from, to] = done_.back();
       std::error_code undone;
@@ -203,7 +204,8 @@ WriteResult WriteTest(const PreparedTest& test, const fs::path& folder) {
   }
   fs::create_directories(folder, error);
   if (error) {
-    throw AuthoringError("не удаётся создать папку " + ShownPath(folder) + ": " + Reason(error));
+    throw AuthoringError("не удаётся создать папку " + ShownPath(folder) + ": " +
+                         WriteFailureReason(error));
   }
   WriteResult result;
   fs::path staging, sheetStaging, trash;
@@ -241,7 +243,7 @@ WriteResult WriteTest(const PreparedTest& test, const fs::path& folder) {
       if (!fs::remove(path, error)) break;
     }
     if (const auto* own = dynamic_cast<const AuthoringError*>(&failure)) throw *own;
-    if (const auto* system = dynamic_cast<const FolderError*>(&failure)) {
+    if (const auto* system = dynamic_cast<const FileError*>(&failure)) {
       if (system->Code() == std::errc::device_or_resource_busy) {
         throw AuthoringError("в папку " + ShownPath(folder) +
                              " уже пишет другой запуск iqtest-author, и он не кончил и за " +

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "authoring/LookAlike.h"
-#include "authoring/Utf8Text.h"
 #include "engine/TestState.h"
+#include "text/Printable.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <iterator>
 
-#include "authoring/Utf8Text.h"
+#include "text/Printable.h"
 
 namespace {
 

@@ -14,11 +14,14 @@
 // jpeglib.h needs size_t and FILE declared first; only the message codes are used here.
 #include <jerror.h>
 #include <jpeglib.h>
-#include <png.h>
 
-#include "authoring/Utf8Text.h"
+#include "pictures/ByteOrder.h"
 #include "pictures/Decoders.h"
+#include "pictures/Orientation.h"
 #include "pictures/PictureErrors.h"
+#include "pictures/PngDecoder.h"
+#include "pictures/Reduction.h"
+#include "text/Printable.h"
 
 namespace {
 
@@ -31,17 +34,12 @@ std::string Quoted(const std::string& written) {
   return "«" + Excerpt(written, 200) + "»";
 }
 
-bool StartsWith(Bytes bytes, std::size_t at, std::string_view signature) {
-  return bytes.size() >= at + signature.size() &&
-         std::memcmp(bytes.data() + at, signature.data(), signature.size()) == 0;
-}
-
 enum class Format { Jpeg, Png, Other };
 
 // What the first bytes say, and for a format that is not read, its name for the message.
 Format Sniff(Bytes bytes, std::string& other) {
   if (StartsWith(bytes, 0, "\xFF\xD8\xFF")) return Format::Jpeg;
-  if (StartsWith(bytes, 0, "\x89PNG\r\n\x1A\n")) return Format::Png;
+  if (HasPngSignature(bytes)) return Format::Png;
   if (StartsWith(bytes, 0, "GIF8")) other = "GIF";
   if (StartsWith(bytes, 0, "BM")) other = "BMP";
   if (StartsWith(bytes, 0, "II*\0") || StartsWith(bytes, 0, "MM\0*")) other = "TIFF";
@@ -53,40 +51,6 @@ Format Sniff(Bytes bytes, std::string& other) {
   if (StartsWith(bytes, 4, "ftypavif")) other = "AVIF";
   if (StartsWith(bytes, 0, "%PDF")) other = "PDF";
   return Format::Other;
-}
-
-unsigned Big16(const unsigned char* at) {
-  return unsigned(at[0]) << 8 | at[1];
-}
-
-std::uint32_t Big32(const unsigned char* at) {
-  return std::uint32_t(Big16(at)) << 16 | Big16(at + 2);
-}
-
-// The camera's orientation tag (1..8) of an Exif block, 1 when there is none.
-int ExifOrientation(Bytes exif) {
-  if (exif.size() < 8) return 1;
-  const bool little = StartsWith(exif, 0, "II");
-  if (!little && !StartsWith(exif, 0, "MM")) return 1;
-  const auto u16 = [&](std::size_t at) -> unsigned {
-    return little ? unsigned(exif[at]) | unsigned(exif[at + 1]) << 8 : Big16(&exif[at]);
-  };
-  const auto u32 = [&](std::size_t at) -> std::uint32_t {
-    return little ? u16(at) | std::uint32_t(u16(at + 2)) << 16
-                  : std::uint32_t(u16(at)) << 16 | u16(at + 2);
-  };
-  const std::size_t directory = u32(4);
-  if (directory > exif.size() - 2) return 1;
-  const unsigned count = u16(directory);
-  for (unsigned i = 0; i < count; ++i) {
-    const std::size_t entry = directory + 2 + 12 * std::size_t(i);
-    if (entry + 12 > exif.size()) break;
-    if (u16(entry) == 0x0112 && u16(entry + 2) == 3) {
-      const unsigned value = u16(entry + 8);
-      return value >= 1 && value <= 8 ? int(value) : 1;
-    }
-  }
-  return 1;
 }
 
 enum class Structure { Whole, Truncated, Damaged };
@@ -136,104 +100,6 @@ Structure JpegStructure(Bytes bytes, int& orientation) {
       break;
     }
   }
-}
-
-// Chunks walked to IEND, so that a file cut short is called that and not damaged.
-Structure PngStructure(Bytes bytes) {
-  std::size_t at = 8;
-  while (true) {
-    if (at + 8 > bytes.size()) return Structure::Truncated;
-    const std::uint64_t length = Big32(&bytes[at]);
-    if (length > 0x7FFFFFFF) return Structure::Damaged;
-    const bool end = StartsWith(bytes, at + 4, "IEND");
-    if (at + 12 + length > bytes.size()) return Structure::Truncated;
-    if (end) return Structure::Whole;
-    at += 12 + std::size_t(length);
-  }
-}
-
-PictureSize Swapped(PictureSize size, int orientation) {
-  return orientation >= 5 ? PictureSize{size.Height, size.Width} : size;
-}
-
-// What a picture of this size (as shown upright) covers when fitted into box.
-PictureSize Covering(PictureSize upright, PictureSize box) {
-  const double scale =
-      std::min({1.0, double(box.Width) / upright.Width, double(box.Height) / upright.Height});
-  return {std::max(1, int(std::ceil(upright.Width * scale))),
-          std::max(1, int(std::ceil(upright.Height * scale)))};
-}
-
-// The whole-number factor that reduces the picture to no less than it covers fitted into box.
-int ReductionFor(PictureSize upright, PictureSize box) {
-  const PictureSize covering = Covering(upright, box);
-  return std::max(1, std::min(upright.Width / covering.Width, upright.Height / covering.Height));
-}
-
-// Each block of factor x factor pixels averaged into one.
-Picture Reduced(const Picture& source, int factor) {
-  if (factor <= 1) return source;
-  const PictureSize size{source.Stored().Width / factor, source.Stored().Height / factor};
-  Picture target(size, size);
-  std::vector<std::uint32_t> sums(std::size_t(size.Width) * 3);
-  const std::uint32_t area = std::uint32_t(factor) * std::uint32_t(factor);
-  for (int y = 0; y < size.Height; ++y) {
-    std::fill(sums.begin(), sums.end(), 0);
-    for (int k = 0; k < factor; ++k) {
-      const std::uint8_t* row = source.Row(y * factor + k);
-      for (int x = 0; x < size.Width; ++x) {
-        const std::uint8_t* pixel = row + std::size_t(x) * factor * 3;
-        std::uint32_t* sum = &sums[std::size_t(x) * 3];
-        for (int i = 0; i < factor; ++i, pixel += 3) {
-          sum[0] += pixel[0], sum[1] += pixel[1], sum[2] += pixel[2];
-        }
-      }
-    }
-    std::uint8_t* out = target.Row(y);
-    for (std::size_t i = 0; i < sums.size(); ++i)
-      out[i] = std::uint8_t((sums[i] + area / 2) / area);
-  }
-  return target;
-}
-
-// The picture as its orientation tag says it is seen (1 upright, 2 to 8 mirrored and turned).
-Picture Upright(const Picture& source, int orientation) {
-  if (orientation <= 1 || orientation > 8) return source;
-  const int w = source.Stored().Width;
-  const int h = source.Stored().Height;
-  const PictureSize size = Swapped(source.Stored(), orientation);
-  Picture target(size, size);
-  for (int y = 0; y < size.Height; ++y) {
-    std::uint8_t* out = target.Row(y);
-    for (int x = 0; x < size.Width; ++x) {
-      int sx = x, sy = y;
-      switch (orientation) {
-        case 2:
-          sx = w - 1 - x;
-          break;
-        case 3:
-          sx = w - 1 - x, sy = h - 1 - y;
-          break;
-        case 4:
-          sy = h - 1 - y;
-          break;
-        case 5:
-          sx = y, sy = x;
-          break;
-        case 6:
-          sx = y, sy = h - 1 - x;
-          break;
-        case 7:
-          sx = w - 1 - y, sy = h - 1 - x;
-          break;
-        case 8:
-          sx = w - 1 - y, sy = x;
-          break;
-      }
-      std::memcpy(out + std::size_t(x) * 3, source.Row(sy) + std::size_t(sx) * 3, 3);
-    }
-  }
-  return target;
 }
 
 // The decoder's limits in the words of whoever took the photo.
@@ -291,50 +157,34 @@ Picture DecodeQuestionJpeg(Bytes bytes, const std::string& written, PictureSize 
   return Upright(Reduced(scaled, factor), orientation);
 }
 
-QuestionPictureError PngTooLarge(const std::string& written, std::uint32_t width,
-                                 std::uint32_t height) {
+QuestionPictureError PngTooLarge(const std::string& written, PngDimensions size) {
   return QuestionPictureError("картинка " + Quoted(written) + " — PNG размером " +
-                              std::to_string(width) + " × " + std::to_string(height) +
+                              std::to_string(size.Width) + " × " + std::to_string(size.Height) +
                               " точек, а PNG читаются не больше 25 миллионов точек; уменьшите её "
                               "или сохраните в JPEG");
 }
 
 Picture DecodeQuestionPng(Bytes bytes, const std::string& written, PictureSize box) {
-  switch (PngStructure(bytes)) {
-    case Structure::Truncated:
-      throw QuestionPictureError("картинка " + Quoted(written) +
-                                 " обрезана: файл PNG кончается раньше самой картинки");
-    case Structure::Damaged:
-      throw QuestionPictureError("картинка " + Quoted(written) + " повреждена: это не целый PNG");
-    case Structure::Whole:
-      break;
+  try {
+    const Picture whole = DecodePng(bytes);
+    return Reduced(whole, ReductionFor(whole.Stored(), box));
+  } catch (const PngError& error) {
+    switch (error.What()) {
+      case PngError::Fault::CutShort:
+        throw QuestionPictureError("картинка " + Quoted(written) +
+                                   " обрезана: файл PNG кончается раньше самой картинки");
+      case PngError::Fault::NotWhole:
+        throw QuestionPictureError("картинка " + Quoted(written) + " повреждена: это не целый PNG");
+      case PngError::Fault::TooLarge:
+        throw PngTooLarge(written, error.Size());
+      case PngError::Fault::Undecodable:
+        break;
+    }
+    throw QuestionPictureError("картинка " + Quoted(written) + " повреждена: PNG не читается");
   }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  const auto damaged = [&] {
-    png_image_free(&image);
-    return QuestionPictureError("картинка " + Quoted(written) + " повреждена: PNG не читается");
-  };
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) throw damaged();
-  const long long pixels = (long long)image.width * image.height;
-  if (pixels > PngPixelLimit || image.width > INT_MAX / 3 || image.height > INT_MAX) {
-    png_image_free(&image);
-    throw PngTooLarge(written, image.width, image.height);
-  }
-  if (pixels == 0) throw damaged();
-  image.format = PNG_FORMAT_RGB;
-  const PictureSize size{int(image.width), int(image.height)};
-  Picture whole(size, size);
-  // Transparent parts show the page's white.
-  png_color white{255, 255, 255};
-  if (!png_image_finish_read(&image, &white, whole.Row(0), png_int_32(size.Width * 3), nullptr)) {
-    throw damaged();
-  }
-  return Reduced(whole, ReductionFor(size, box));
 }
 
-std::string Reason(const std::error_code& error) {
+std::string ReadFailureReason(const std::error_code& error) {
   if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
     return "нет прав на чтение";
   }
@@ -391,7 +241,7 @@ Picture LoadQuestionPicture(const fs::path& folder, const std::string& written, 
   const std::string unreadable = "картинку " + Quoted(written) + " не удалось прочитать";
   std::error_code error;
   const std::uintmax_t size = fs::file_size(path, error);
-  if (error) throw QuestionPictureError(unreadable + ": " + Reason(error));
+  if (error) throw QuestionPictureError(unreadable + ": " + ReadFailureReason(error));
   if (size > QuestionPictureByteLimit) {
     throw QuestionPictureError("файл картинки " + Quoted(written) +
                                " больше 64 МБ; уменьшите её или сохраните с большим сжатием");
@@ -400,17 +250,14 @@ Picture LoadQuestionPicture(const fs::path& folder, const std::string& written, 
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     throw QuestionPictureError(unreadable + ": " +
-                               Reason(std::error_code(errno, std::generic_category())));
+                               ReadFailureReason(std::error_code(errno, std::generic_category())));
   }
   // A PNG says its size first; one too large is refused before the rest is read.
   unsigned char start[24] = {};
   const std::size_t header = std::min<std::size_t>(static_cast<std::size_t>(size), sizeof start);
   in.read(reinterpret_cast<char*>(start), static_cast<std::streamsize>(header));
-  const Bytes first(start, header);
-  if (StartsWith(first, 0, "\x89PNG\r\n\x1A\n") && StartsWith(first, 12, "IHDR") &&
-      (long long)Big32(&start[16]) * Big32(&start[20]) > PngPixelLimit) {
-    throw PngTooLarge(written, Big32(&start[16]), Big32(&start[20]));
-  }
+  const std::optional<PngDimensions> stated = PngStatedSize(Bytes(start, header));
+  if (stated && stated->Pixels() > PngPixelLimit) throw PngTooLarge(written, *stated);
   std::vector<unsigned char> bytes(start, start + header);
   bytes.resize(static_cast<std::size_t>(size));
   in.read(reinterpret_cast<char*>(bytes.data() + header),

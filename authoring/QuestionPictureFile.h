@@ -18,8 +18,6 @@ class QuestionPictureError : public std::runtime_error {
 
 // A phone's photo is tens of megabytes; nothing a question shows needs more.
 inline constexpr std::uintmax_t QuestionPictureByteLimit = 64ULL * 1024 * 1024;
-// A PNG is decoded whole before it is reduced, three bytes a pixel.
-inline constexpr long long PngPixelLimit = 25'000'000;
 
 // The file `written` names relative to `folder`, with every link resolved. Refused when it is
 // absolute, leads out of the folder (by ".." or through a link), is missing or is not a file.

@@ -11,7 +11,7 @@
 #endif
 
 #include "authoring/AuthorTool.h"
-#include "authoring/OutputFolder.h"
+#include "files/Files.h"
 #include "tests/author/AuthorFiles.h"
 
 namespace {
@@ -143,7 +143,7 @@ TEST(FolderLocks, AWaiterGetsTheLockWhenItIsLetGoOrGivesUp) {
   try {
     FolderLock impatient(folder, std::chrono::milliseconds(100));
     ADD_FAILURE() << "two holders at once";
-  } catch (const FolderError& error) {
+  } catch (const FileError& error) {
     EXPECT_EQ(error.Code(), std::errc::device_or_resource_busy);
   }
   std::atomic<bool> letGo = false;

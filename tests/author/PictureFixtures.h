@@ -5,6 +5,7 @@
 
 #include "pictures/Picture.h"
 #include "pictures/writer/JpegWriter.h"
+#include "tests/pictures/PngFixtures.h"
 
 namespace author_test {
 
@@ -20,10 +21,8 @@ Picture Halves(int width, int height);
 std::string Jpeg(const Picture& picture);
 // JPEG as other encoders write it.
 std::string JpegWith(const Picture& picture, const JpegOptions& options);
-std::string Png(const Picture& picture);
-// A well-formed PNG that says it is width x height, RGB, 8 bits, with no pixels after its header.
-std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height);
-// Every pixel transparent.
-std::string TransparentPng(int width, int height);
+using picture_test::Png;
+using picture_test::PngHeaderOnly;
+using picture_test::TransparentPng;
 
 }  // namespace author_test

@@ -1,4 +1,4 @@
-#include "authoring/Utf8Text.h"
+#include "text/Printable.h"
 
 namespace {
 

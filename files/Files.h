@@ -7,13 +7,13 @@
 #include <string_view>
 #include <system_error>
 
-// What writing into the output folder needs beyond std::filesystem: one run at a time, and names
-// made anew so that nothing planted at a name is followed or written through.
+// What writing into a folder needs beyond std::filesystem: one run at a time, and names made anew
+// so that nothing planted at a name is followed or written through.
 
 // A file system call that failed, with the path it failed on.
-class FolderError : public std::runtime_error {
+class FileError : public std::runtime_error {
  public:
-  FolderError(const std::filesystem::path& path, std::error_code code);
+  FileError(const std::filesystem::path& path, std::error_code code);
   const std::filesystem::path& Path() const { return path_; }
   std::error_code Code() const { return code_; }
 
@@ -23,13 +23,13 @@ class FolderError : public std::runtime_error {
 };
 
 // The reason in Russian, for the common failures, and the system's number for the others.
-std::string Reason(std::error_code code);
+std::string WriteFailureReason(std::error_code code);
 
 // The path as UTF-8, with control characters shown as U+FFFD, for messages.
 std::string ShownPath(const std::filesystem::path& path);
 
 // Held while a run writes into folder (which must exist); a second run waits until the first lets
-// go (or ends, however it ends), at most `patience`, then throws FolderError with
+// go (or ends, however it ends), at most `patience`, then throws FileError with
 // std::errc::device_or_resource_busy. The lock's file is removed when it is let go.
 class FolderLock {
  public:
@@ -51,8 +51,8 @@ class FolderLock {
 // folder/stem-XXXXXXXX, with a random part, that does not exist now.
 std::filesystem::path FreshName(const std::filesystem::path& folder, const std::string& stem);
 
-// Makes a new folder at a fresh name; never one that was there. Throws FolderError.
+// Makes a new folder at a fresh name; never one that was there. Throws FileError.
 std::filesystem::path MakeFreshFolder(const std::filesystem::path& folder, const std::string& stem);
 
-// Creates path, which must not exist, not even as a link, and writes bytes. Throws FolderError.
+// Creates path, which must not exist, not even as a link, and writes bytes. Throws FileError.
 void WriteNewFile(const std::filesystem::path& path, std::string_view bytes);
