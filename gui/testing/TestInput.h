@@ -33,6 +33,9 @@ enum class Key { Tab, ShiftTab, Return, KeypadEnter, Escape, Space };
 
 // A left click at the control's centre, as the mouse gives it, then the events it caused.
 void Click(TControl& control);
+// Two left clicks at the control's centre within the double-click time, as the window system
+// delivers them: the second press comes as a double-click.
+void DoubleClick(TControl& control);
 // Key events carrying the text, one character (code point) at a time, into the edit as it stands;
 // the focus is not moved first.
 void TypeText(TEdit& edit, const std::string& utf8);

@@ -5,6 +5,7 @@
 #include "gui/Application.h"
 #include "gui/win32/DeviceUnits.h"
 #include "gui/win32/FormWindow.h"
+#include "gui/win32/WindowIcons.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr UINT kHandActivationOn = WM_APP + 1;
 HWND window = nullptr;
 HWND lastActive = nullptr;
 Picture iconPicture;
-std::vector<HICON> icons;
+WindowIcons icons;
 
 // The windows of the forms the program shows, whether or not a minimised program hides them.
 std::vector<HWND> ShownForms() {
@@ -34,14 +35,7 @@ std::vector<HWND> ShownForms() {
 }
 
 void ShowIcons() {
-  if (window == nullptr || iconPicture.Empty()) return;
-  const int dpi = ScaleOfWindow(window).Dpi();
-  std::vector<HICON> made = {IconFor(iconPicture, MetricAt(SM_CXICON, dpi)),
-                             IconFor(iconPicture, MetricAt(SM_CXSMICON, dpi))};
-  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made[0]));
-  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made[1]));
-  for (HICON icon : icons) DestroyIcon(icon);
-  icons = std::move(made);
+  if (window != nullptr) icons.Show(window, iconPicture, ScaleOfWindow(window).Dpi());
 }
 
 // Where the taskbar's button, or a form hidden while active, sends the activation: the form last

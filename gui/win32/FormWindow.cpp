@@ -47,7 +47,6 @@ FormWindow::~FormWindow() {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
-  for (HICON icon : icons_) DestroyIcon(icon);
 }
 
 HWND FormWindow::Handle() {
@@ -137,16 +136,8 @@ void FormWindow::SetIcon(const Picture& icon) {
   ShowIcons();
 }
 
-// The title bar's icon and Alt+Tab's, each made from the picture at the size the system asks for
-// at this DPI.
 void FormWindow::ShowIcons() {
-  if (window_ == nullptr || icon_.Empty()) return;
-  std::vector<HICON> made = {IconFor(icon_, MetricAt(SM_CXICON, dpi_)),
-                             IconFor(icon_, MetricAt(SM_CXSMICON, dpi_))};
-  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made[0]));
-  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made[1]));
-  for (HICON old : icons_) DestroyIcon(old);
-  icons_ = std::move(made);
+  icons_.Show(window_, icon_, dpi_);
 }
 
 void FormWindow::PlaceChild(const ControlSite& site) {

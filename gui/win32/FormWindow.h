@@ -10,6 +10,7 @@
 #include "gui/Graphics.h"
 #include "gui/win32/DeviceUnits.h"
 #include "gui/win32/Win32Bridge.h"
+#include "gui/win32/WindowIcons.h"
 #include "pictures/Picture.h"
 
 // One control as its form sees it: a child window of its own (buttons, edits) or a rectangle the
@@ -133,8 +134,7 @@ class FormWindow {
   bool shown_ = false;
   std::optional<RECT> outer_;
   Picture icon_;
-  // Made from icon_ at the sizes the system asks for, and destroyed with the form.
-  std::vector<HICON> icons_;
+  WindowIcons icons_;
   TFont font_;
   std::vector<ControlSite*> sites_;
   ControlSite* lastFocused_ = nullptr;

@@ -32,6 +32,16 @@ TEST_F(TestWindowTest, NextFromFortyShowsOneAndPreviousFromOneShowsForty) {
   EXPECT_EQ(CurrentTest.Answers[40], "сороковой");
 }
 
+// A test-taker who clicks twice to skip ahead lands two questions on, however fast the clicks.
+TEST_F(TestWindowTest, TwoFastClicksOnNextMoveTwoQuestions) {
+  TestInput::DoubleClick(Form2->BitBtn2);
+  EXPECT_EQ(CurrentTest.CurrentQuestion, 3);
+  EXPECT_EQ(ShownQuestion(), 3);
+  TestInput::DoubleClick(Form2->BitBtn1);
+  EXPECT_EQ(CurrentTest.CurrentQuestion, 1);
+  EXPECT_EQ(ShownQuestion(), 1);
+}
+
 TEST_F(TestWindowTest, AnswerIsKeptAcrossMovesWithItsSpaces) {
   for (int move = 0; move < 4; ++move) Click(Form2->BitBtn2);
   ASSERT_EQ(CurrentTest.CurrentQuestion, 5);

@@ -261,6 +261,24 @@ TEST_F(ButtonTest, CursorIsArrowOrHandPointer) {
   EXPECT_EQ(TestInput::PointerOver(button), Pointer::Arrow);
 }
 
+// The second click of a double-click counts, on a push button as on a picture button.
+TEST_F(ButtonTest, ADoubleClickIsTwoClicks) {
+  TForm form;
+  TButton button(form);
+  button.SetBounds(8, 8, 97, 25);
+  TBitBtn glyphButton(form);
+  glyphButton.SetBounds(8, 40, 73, 65);
+  ShowAndActivate(form);
+  int pushClicks = 0;
+  int glyphClicks = 0;
+  button.OnClick = [&pushClicks] { ++pushClicks; };
+  glyphButton.OnClick = [&glyphClicks] { ++glyphClicks; };
+  TestInput::DoubleClick(button);
+  TestInput::DoubleClick(glyphButton);
+  EXPECT_EQ(pushClicks, 2);
+  EXPECT_EQ(glyphClicks, 2);
+}
+
 using TimerTest = GuiTest;
 
 TEST_F(TimerTest, EachEventRunsHandlerOnceOnlyWhileEnabled) {

@@ -55,6 +55,17 @@ void Click(TControl& control) {
   QApplication::processEvents();
 }
 
+void DoubleClick(TControl& control) {
+  QWidget* widget = WidgetOf(control);
+  const QPoint centre = widget->rect().center();
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, centre);
+  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, centre);
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, centre);
+  QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
+  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, centre);
+  QApplication::processEvents();
+}
+
 // QTest::keyClicks cannot type Cyrillic on this Qt, so each key event carries its own text.
 void TypeText(TEdit& edit, const std::string& utf8) {
   QWidget* widget = WidgetOf(edit);

@@ -131,7 +131,16 @@ struct Session::Impl {};
 Session::Session(int&, char**) : impl_(std::make_unique<Impl>()) {}
 Session::~Session() = default;
 
-void Click(TControl& control) {
+namespace {
+
+struct ClickTarget {
+  HWND window;
+  LPARAM at;
+};
+
+// The window a click at the control's centre reaches and the point in it, the pointer moved
+// there; an inactive form under it is activated first, as the window system does.
+ClickTarget AimAt(TControl& control) {
   TForm& form = control.Owner();
   HWND formWindow = NativeWindowOf(form);
   const POINT inForm = CentreOf(WindowOf(form).DeviceBounds(SiteOf(control)));
@@ -141,16 +150,34 @@ void Click(TControl& control) {
   POINT onScreen = inForm;
   ClientToScreen(formWindow, &onScreen);
   SetCursorPos(onScreen.x, onScreen.y);
-  // The window system activates an inactive form under the click before the button sees it.
   if (GetActiveWindow() != formWindow && IsWindowVisible(formWindow) &&
       IsWindowEnabled(formWindow)) {
     SetActiveWindow(formWindow);
     ProcessEvents();
   }
+  return {target, PointParam(local)};
+}
+
+}  // namespace
+
+void Click(TControl& control) {
+  const ClickTarget target = AimAt(control);
   // Queued together, press and release come before any timer event, as one click does.
-  PostMessageW(target, WM_MOUSEMOVE, 0, PointParam(local));
-  PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, PointParam(local));
-  PostMessageW(target, WM_LBUTTONUP, 0, PointParam(local));
+  PostMessageW(target.window, WM_MOUSEMOVE, 0, target.at);
+  PostMessageW(target.window, WM_LBUTTONDOWN, MK_LBUTTON, target.at);
+  PostMessageW(target.window, WM_LBUTTONUP, 0, target.at);
+  ProcessEvents();
+}
+
+// The messages the system turns a double-click into for a window class with CS_DBLCLKS, as the
+// BUTTON class has.
+void DoubleClick(TControl& control) {
+  const ClickTarget target = AimAt(control);
+  PostMessageW(target.window, WM_MOUSEMOVE, 0, target.at);
+  PostMessageW(target.window, WM_LBUTTONDOWN, MK_LBUTTON, target.at);
+  PostMessageW(target.window, WM_LBUTTONUP, 0, target.at);
+  PostMessageW(target.window, WM_LBUTTONDBLCLK, MK_LBUTTON, target.at);
+  PostMessageW(target.window, WM_LBUTTONUP, 0, target.at);
   ProcessEvents();
 }
 
