@@ -126,16 +126,19 @@ TEST(SampleLegibility, SetsTheArrowsOfNumberRowsInOneColumn) {
 
 // A dot or a hand is told by its place on the square of eight places; where the figure's strokes
 // leave that square open, a light outline shows it, and where a stroke runs, the stroke hides it.
-TEST(SampleLegibility, ShowsTheOutlineADotMovesOnWhereNoStrokeDrawsIt) {
-  const auto guidePixels = [](int lines) {
-    Figure dot;
-    dot.Dot = 1;
-    dot.Lines = lines;
+TEST(SampleLegibility, ShowsTheOutlineADotOrAHandMovesOnWhereNoStrokeDrawsIt) {
+  const auto guidePixels = [](Figure figure, int lines) {
+    figure.Lines = lines;
     FigureSeries series;
-    series.Cells = {dot, dot, dot};
-    series.Options = {dot, dot, dot, dot};
-    const Picture page = DrawQuestion({1, QuestionKind::FigureSeriesKind, 1,
-                                       "Какой рисунок продолжает ряд?", QuestionBody(series)});
+    series.Cells = {figure, figure, figure};
+    series.Options = {figure, figure, figure, figure};
+    Question question;
+    question.Number = 1;
+    question.Kind = QuestionKind::FigureSeriesKind;
+    question.Prompt = "Какой рисунок продолжает ряд?";
+    question.Body = series;
+    // Drawn here rather than read from a JPEG, so that the outline keeps its one colour.
+    const Picture page = DrawQuestion(question);
     int count = 0;
     for (int y = 0; y < page.Stored().Height; ++y) {
       for (int x = 0; x < page.Stored().Width; ++x) {
@@ -144,9 +147,14 @@ TEST(SampleLegibility, ShowsTheOutlineADotMovesOnWhereNoStrokeDrawsIt) {
     }
     return count;
   };
-  // Seven figures with four sides of about 44 pixels each, every other pixel drawn.
-  EXPECT_GT(guidePixels(0), 7 * 4 * 18);
-  EXPECT_LT(guidePixels(Stroke::Frame), 7 * 4);
+  Figure dot, hand;
+  dot.Dot = 1;
+  hand.Hand = 3;
+  for (const Figure& figure : {dot, hand}) {
+    // Seven figures with four sides of about 44 pixels each, every other pixel drawn.
+    EXPECT_GT(guidePixels(figure, 0), 7 * 4 * 18);
+    EXPECT_LT(guidePixels(figure, Stroke::Frame), 7 * 4);
+  }
 }
 
 }  // namespace
