@@ -19,10 +19,23 @@ constexpr int FigureOptionSide = 72;
 
 constexpr int Cell = 72;         // one matrix cell, and one figure option
 constexpr int SampleSide = 104;  // the figure a turn or a mirror image starts from
+constexpr int BoxGap = 8;        // the least room between two figure boxes side by side
+
+// A piece's square is this size on every page, in the question and in the options alike, so that
+// a turned or mirrored piece is compared square for square and its squares can be counted.
+constexpr int PieceUnit = 20;
+constexpr int PieceRoom = 6;  // from a piece to its box
+
+// Options two by two: each number left of its box.
+constexpr int GridBadge = 22;
+constexpr int GridBadgeGap = 6;
+constexpr int GridColumnGap = 30;
+constexpr int GridRowGap = 12;
 
 constexpr Colour GreyPaint{0xa0, 0xa0, 0xa0};
 constexpr Colour PieceColour{0x9f, 0xb6, 0xd6};
 constexpr Colour CellPaper{0xfb, 0xfc, 0xfe};
+constexpr Colour Guide{0xb4, 0xbc, 0xc8};
 
 class Overflow : public std::runtime_error {
  public:
@@ -172,33 +185,54 @@ void DrawDot(Canvas& canvas, int place, const BoxGeometry& g) {
   canvas.DrawEllipse(Circle(F(g.Place(place)), r));
 }
 
-std::vector<PagePoint> PieceCells(Piece piece) {
-  std::vector<PagePoint> cells;
-  for (const auto& [x, y] : PieceSquares(piece)) cells.push_back({x, y});
-  return cells;
+PictureSize Extent(const std::vector<PagePoint>& cells) {
+  int w = 0, h = 0;
+  for (const PagePoint& c : cells) {
+    w = std::max(w, c.X + 1);
+    h = std::max(h, c.Y + 1);
+  }
+  return {w, h};
 }
 
-void DrawPiece(Canvas& canvas, const Figure& figure, const PageRect& box) {
-  std::vector<PagePoint> cells = PieceCells(figure.Shown);
-  if (cells.empty()) return;
-  const auto extent = [&] {
-    int w = 0, h = 0;
-    for (const PagePoint& c : cells) {
-      w = std::max(w, c.X + 1);
-      h = std::max(h, c.Y + 1);
-    }
-    return PictureSize{w, h};
-  };
+// The piece's squares as shown: mirrored, then turned.
+std::vector<PagePoint> ShownSquares(const Figure& figure) {
+  std::vector<PagePoint> cells;
+  for (const auto& [x, y] : PieceSquares(figure.Shown)) cells.push_back({x, y});
   if (figure.Mirrored) {
-    const int w = extent().Width;
+    const int w = Extent(cells).Width;
     for (PagePoint& c : cells) c.X = w - 1 - c.X;
   }
   for (int turn = 0; turn < figure.Turn; ++turn) {
-    const int h = extent().Height;
+    const int h = Extent(cells).Height;
     for (PagePoint& c : cells) c = PagePoint{h - 1 - c.Y, c.X};
   }
-  const PictureSize size = extent();
-  const int unit = static_cast<int>(box.Width * 0.62) / std::max(size.Width, size.Height);
+  return cells;
+}
+
+// The least box each piece of the figures fits in at PieceUnit; empty when none has a piece.
+PictureSize PieceBox(const std::vector<Figure>& figures) {
+  PictureSize most;
+  for (const Figure& figure : figures) {
+    const PictureSize size = Extent(ShownSquares(figure));
+    most = {std::max(most.Width, size.Width), std::max(most.Height, size.Height)};
+  }
+  if (most.Width == 0) return {};
+  return {most.Width * PieceUnit + 2 * PieceRoom, most.Height * PieceUnit + 2 * PieceRoom};
+}
+
+// A box of at least `width` by `height` that holds the pieces' box.
+PictureSize AtLeast(PictureSize pieces, int width, int height) {
+  return {std::max(pieces.Width, width), std::max(pieces.Height, height)};
+}
+
+void DrawPiece(Canvas& canvas, const Figure& figure, const PageRect& box, int question) {
+  const std::vector<PagePoint> cells = ShownSquares(figure);
+  if (cells.empty()) return;
+  const PictureSize size = Extent(cells);
+  constexpr int unit = PieceUnit;
+  if (size.Width * unit > box.Width || size.Height * unit > box.Height) {
+    throw Overflow(question, "a piece does not fit its box");
+  }
   const int left = box.X + (box.Width - size.Width * unit) / 2;
   const int top = box.Y + (box.Height - size.Height * unit) / 2;
   canvas.SetAntialiasing(false);
@@ -221,11 +255,30 @@ void DrawPiece(Canvas& canvas, const Figure& figure, const PageRect& box) {
   canvas.SetAntialiasing(true);
 }
 
+// The square the eight places lie on, dashed and light: a dot or a hand is placed by it where the
+// figure's own strokes leave the square open. A stroke drawn over it hides it.
+void DrawGuide(Canvas& canvas, const BoxGeometry& g) {
+  canvas.SetAntialiasing(false);
+  const auto dashed = [&](int from, int to, const auto& dash) {
+    for (int at = from; at <= to; at += 4) dash(at, std::min(2, to + 1 - at));
+  };
+  dashed(g.Left, g.Right, [&](int x, int length) {
+    canvas.FillRect({x, g.Top, length, 1}, Guide);
+    canvas.FillRect({x, g.Bottom, length, 1}, Guide);
+  });
+  dashed(g.Top, g.Bottom, [&](int y, int length) {
+    canvas.FillRect({g.Left, y, 1, length}, Guide);
+    canvas.FillRect({g.Right, y, 1, length}, Guide);
+  });
+  canvas.SetAntialiasing(true);
+}
+
 void DrawFigure(Canvas& canvas, const Figure& figure, const PageRect& box, int question) {
   const BoxGeometry g(box);
+  if (figure.Dot >= 0 || figure.Hand >= 0) DrawGuide(canvas, g);
   DrawStrokes(canvas, figure.Lines, g);
   DrawShapes(canvas, figure, box, question);
-  DrawPiece(canvas, figure, box);
+  DrawPiece(canvas, figure, box, question);
   if (figure.Hand >= 0) DrawHand(canvas, figure.Hand, g);
   if (figure.Dot >= 0) DrawDot(canvas, figure.Dot, g);
 }
@@ -240,18 +293,22 @@ void DrawCellBox(Canvas& canvas, const PageRect& box) {
 
 void DrawQuestionMark(Canvas& canvas, const PageRect& box) {
   canvas.SetPen(Pen{Accent});
-  canvas.SetFont(Font(box.Width * 5 / 9, true));
+  canvas.SetFont(Font(std::min(box.Width, box.Height) * 5 / 9, true));
   canvas.DrawText(PageRectF(box), TextAlign::Centre, {"?"});
 }
 
-void DrawMatrix(Canvas& canvas, const FigureMatrix& matrix, int top, int bottom, int question) {
-  const int side = MatrixSize * Cell;
-  if (bottom - top < side) throw Overflow(question, "the matrix does not fit under the prompt");
+void DrawMatrix(Canvas& canvas, const FigureMatrix& matrix, PictureSize pieces, int top, int bottom,
+                int question) {
+  const int cell = std::max({Cell, pieces.Width, pieces.Height});
+  const int side = MatrixSize * cell;
+  if (bottom - top < side || side > InnerWidth) {
+    throw Overflow(question, "the matrix does not fit under the prompt");
+  }
   const int left = (Width - side) / 2;
   const int y0 = top + (bottom - top - side) / 2;
   for (int i = 0; i < MatrixSize * MatrixSize; ++i) {
-    const PageRect box{left + i % MatrixSize * Cell, y0 + i / MatrixSize * Cell, Cell + 1,
-                       Cell + 1};
+    const PageRect box{left + i % MatrixSize * cell, y0 + i / MatrixSize * cell, cell + 1,
+                       cell + 1};
     DrawCellBox(canvas, box);
     if (i < static_cast<int>(matrix.Cells.size())) {
       DrawFigure(canvas, matrix.Cells[static_cast<std::size_t>(i)], LessOnePixel(box), question);
@@ -261,15 +318,26 @@ void DrawMatrix(Canvas& canvas, const FigureMatrix& matrix, int top, int bottom,
   }
 }
 
-void DrawSeriesRow(Canvas& canvas, const FigureSeries& series, int top, int bottom, int question) {
+// The series in one row, or when its pieces are too wide for one, wrapped as a line of text is:
+// full rows read left to right, top down, so that it is not taken for a matrix.
+void DrawSeries(Canvas& canvas, const FigureSeries& series, PictureSize pieces, int top, int bottom,
+                int question) {
   const int count = static_cast<int>(series.Cells.size()) + 1;
-  constexpr int gap = 8;
+  constexpr int gap = BoxGap;
   const int side = std::min(Cell, (InnerWidth - (count - 1) * gap) / count);
-  if (bottom - top < side) throw Overflow(question, "the series does not fit under the prompt");
-  const int left = (Width - count * side - (count - 1) * gap) / 2;
-  const int y = top + (bottom - top - side) / 2;
+  const PictureSize cell = AtLeast(pieces, side, side);
+  int perRow = count;
+  while (perRow > 1 && perRow * cell.Width + (perRow - 1) * gap > InnerWidth) --perRow;
+  const int rows = (count + perRow - 1) / perRow;
+  const int height = rows * cell.Height + (rows - 1) * gap;
+  if (bottom - top < height || cell.Width > InnerWidth) {
+    throw Overflow(question, "the series does not fit under the prompt");
+  }
+  const int left = (Width - perRow * cell.Width - (perRow - 1) * gap) / 2;
+  const int y = top + (bottom - top - height) / 2;
   for (int i = 0; i < count; ++i) {
-    const PageRect box{left + i * (side + gap), y, side, side};
+    const PageRect box{left + i % perRow * (cell.Width + gap), y + i / perRow * (cell.Height + gap),
+                       cell.Width, cell.Height};
     DrawCellBox(canvas, box);
     if (i + 1 < count) {
       DrawFigure(canvas, series.Cells[static_cast<std::size_t>(i)], box, question);
@@ -279,46 +347,92 @@ void DrawSeriesRow(Canvas& canvas, const FigureSeries& series, int top, int bott
   }
 }
 
-void DrawSample(Canvas& canvas, const FigureTransform& transform, int top, int bottom,
-                int question) {
-  if (bottom - top < SampleSide) throw Overflow(question, "the sample does not fit");
-  const int y = top + (bottom - top - SampleSide) / 2;
-  const int left = transform.Mirror ? Margin + 40 : (Width - SampleSide) / 2;
-  const PageRect box{left, y, SampleSide, SampleSide};
+void DrawSample(Canvas& canvas, const FigureTransform& transform, PictureSize pieces, int top,
+                int bottom, int question) {
+  const int side = std::max({SampleSide, pieces.Width, pieces.Height});
+  if (bottom - top < side) throw Overflow(question, "the sample does not fit");
+  const int y = top + (bottom - top - side) / 2;
+  const int left = transform.Mirror ? Margin + 40 : (Width - side) / 2;
+  const PageRect box{left, y, side, side};
   DrawCellBox(canvas, box);
   DrawFigure(canvas, transform.Sample, box, question);
   if (transform.Mirror) {
     // The mirror: a pane seen edge-on, hatched on its back.
     const int x = LastX(box) + 24;
     canvas.SetAntialiasing(false);
-    canvas.FillRect({x, y - 8, 4, SampleSide + 16}, Accent);
+    canvas.FillRect({x, y - 8, 4, side + 16}, Accent);
     canvas.SetPen(Pen{Accent, 1});
-    for (int hatch = y - 4; hatch < y + SampleSide + 8; hatch += 8) {
+    for (int hatch = y - 4; hatch < y + side + 8; hatch += 8) {
       canvas.DrawLine(PagePoint{x + 4, hatch}, PagePoint{x + 10, hatch - 6});
     }
     canvas.SetAntialiasing(true);
   }
 }
 
-// Four figure options in a row under their numbers, or two by two when `side` allows only two.
-void DrawFigureOptions(Canvas& canvas, const std::vector<Figure>& figures, int numbersTop,
-                       int question, int side = FigureOptionSide) {
-  const int perRow = side > FigureOptionSide ? 2 : OptionCount;
+// Where the four figure options go: in a row under their numbers when boxes of `size` fit four
+// across, else two by two, each number left of its box.
+struct FigureOptionsPlace {
+  bool Row = true;
+  PictureSize Box;
+  int CaptionTop = OptionsLabelTop;
+  int Top = FigureOptionsTop;  // of the boxes' first row
+
+  int Height() const { return Row ? Box.Height : 2 * Box.Height + GridRowGap; }
+};
+
+bool FitsFourAcross(PictureSize box) {
+  return OptionCount * box.Width + (OptionCount - 1) * BoxGap <= InnerWidth;
+}
+
+// Two by two, the block standing on the note at the bottom.
+FigureOptionsPlace OptionsTwoByTwo(PictureSize box) {
+  FigureOptionsPlace place{false, box, 0, 0};
+  place.Top = NoteTop - 10 - place.Height();
+  place.CaptionTop = place.Top - LabelHeight;
+  return place;
+}
+
+FigureOptionsPlace OptionsPlace(PictureSize box) {
+  if (FitsFourAcross(box)) return {true, box, OptionsLabelTop, FigureOptionsTop};
+  return OptionsTwoByTwo(box);
+}
+
+void DrawFigureOptions(Canvas& canvas, const std::vector<Figure>& figures,
+                       const FigureOptionsPlace& place, int question) {
+  const PictureSize size = place.Box;
+  const int perRow = place.Row ? OptionCount : 2;
+  const int column = place.Row ? size.Width : GridBadge + GridBadgeGap + size.Width;
   const int gap =
-      perRow == OptionCount ? (InnerWidth - OptionCount * side) / (OptionCount - 1) : 36;
-  const int left0 = (Width - perRow * side - (perRow - 1) * gap) / 2;
-  const int rowStep = side + FigureOptionsTop - FigureNumbersTop + 14;
+      place.Row ? (InnerWidth - OptionCount * size.Width) / (OptionCount - 1) : GridColumnGap;
+  const int left0 = (Width - perRow * column - (perRow - 1) * gap) / 2;
+  const int bottom = place.Top + place.Height();
+  if (column * perRow + gap * (perRow - 1) > InnerWidth || bottom > NoteTop - 6) {
+    throw Overflow(question, "the options do not fit");
+  }
   for (int option = 1; option <= OptionCount; ++option) {
-    const int column = (option - 1) % perRow, row = (option - 1) / perRow;
-    const int badgeTop = numbersTop + row * rowStep;
-    const PageRect box{left0 + column * (side + gap),
-                       badgeTop + FigureOptionsTop - FigureNumbersTop, side, side};
-    DrawBadge(canvas, PageRectF(MiddleX(box) - 10.5, badgeTop, 22, 22), option);
+    const int x = left0 + (option - 1) % perRow * (column + gap);
+    const int y = place.Top + (option - 1) / perRow * (size.Height + GridRowGap);
+    const PageRect box{place.Row ? x : x + GridBadge + GridBadgeGap, y, size.Width, size.Height};
+    if (place.Row) {
+      DrawBadge(canvas, PageRectF(MiddleX(box) - 10.5, FigureNumbersTop, 22, 22), option);
+    } else {
+      DrawBadge(canvas, PageRectF(x, MiddleY(box) - 10.5, GridBadge, GridBadge), option);
+    }
     canvas.SetPen(Pen{Frame, 1.5});
     canvas.SetBrush(White);
     canvas.DrawRoundedRect(Shrunk(PageRectF(box), 0.75), 6);
     DrawFigure(canvas, figures.at(static_cast<std::size_t>(option - 1)), box, question);
   }
+}
+
+// The figures of the question itself, above the options.
+std::vector<Figure> StemFigures(const Question& question) {
+  if (const auto* matrix = std::get_if<FigureMatrix>(&question.Body)) return matrix->Cells;
+  if (const auto* series = std::get_if<FigureSeries>(&question.Body)) return series->Cells;
+  if (const auto* transform = std::get_if<FigureTransform>(&question.Body)) {
+    return {transform->Sample};
+  }
+  return {};
 }
 
 // A prompt of one paragraph, as the figure questions have; returns the bottom it reached.
@@ -360,24 +474,31 @@ Picture DrawQuestion(const Question& question) {
   const std::unique_ptr<Canvas> page = QuestionPage(number);
   Canvas& canvas = *page;
   const int promptBottom = DrawPrompt(canvas, prompt, PromptTop, PromptLargest, number);
+  // Boxes are as large as their own pieces need; the pieces are drawn at one scale in all of them.
+  const PictureSize pieces = PieceBox(StemFigures(question));
+  const PictureSize optionPieces = PieceBox(figures);
   if (std::holds_alternative<OddFigure>(question.Body)) {
     // The options are the whole question, so they are drawn large in the middle of the page.
     constexpr int side = 112;
-    const int height = 2 * (side + FigureOptionsTop - FigureNumbersTop) + 14;
-    const int numbersTop = promptBottom + LabelHeight + (NoteTop - promptBottom - height) / 2;
-    DrawCaption(canvas, numbersTop - LabelHeight);
-    DrawFigureOptions(canvas, figures, numbersTop, number, side);
+    FigureOptionsPlace place = OptionsTwoByTwo(AtLeast(optionPieces, side, side));
+    place.Top =
+        promptBottom + LabelHeight + (NoteTop - promptBottom - LabelHeight - place.Height()) / 2;
+    place.CaptionTop = place.Top - LabelHeight;
+    DrawCaption(canvas, place.CaptionTop);
+    DrawFigureOptions(canvas, figures, place, number);
   } else {
-    const int top = promptBottom + 10, bottom = OptionsLabelTop - 8;
+    const FigureOptionsPlace place =
+        OptionsPlace(AtLeast(optionPieces, FigureOptionSide, FigureOptionSide));
+    const int top = promptBottom + 10, bottom = place.CaptionTop - 8;
     if (const auto* matrix = std::get_if<FigureMatrix>(&question.Body)) {
-      DrawMatrix(canvas, *matrix, top, bottom, number);
+      DrawMatrix(canvas, *matrix, pieces, top, bottom, number);
     } else if (const auto* series = std::get_if<FigureSeries>(&question.Body)) {
-      DrawSeriesRow(canvas, *series, top, bottom, number);
+      DrawSeries(canvas, *series, pieces, top, bottom, number);
     } else if (const auto* transform = std::get_if<FigureTransform>(&question.Body)) {
-      DrawSample(canvas, *transform, top, bottom, number);
+      DrawSample(canvas, *transform, pieces, top, bottom, number);
     }
-    DrawCaption(canvas, OptionsLabelTop);
-    DrawFigureOptions(canvas, figures, FigureNumbersTop, number);
+    DrawCaption(canvas, place.CaptionTop);
+    DrawFigureOptions(canvas, figures, place, number);
   }
   return canvas.Result();
 }

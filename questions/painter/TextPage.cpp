@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/Utf8.h"
@@ -158,6 +159,65 @@ void LayOutStory(const TextPage& page, TextPageLayout& layout) {
   }
 }
 
+std::string Trimmed(std::string_view text) {
+  const auto space = [](std::string_view rest, bool front) {
+    for (std::string_view blank : {" ", "\u00a0"}) {
+      if (front ? rest.starts_with(blank) : rest.ends_with(blank)) return blank.size();
+    }
+    return std::size_t{0};
+  };
+  while (const std::size_t n = space(text, true)) text.remove_prefix(n);
+  while (const std::size_t n = space(text, false)) text.remove_suffix(n);
+  return std::string(text);
+}
+
+// The terms of rows that all hold the same number of arrows, on one grid centred on the page; none
+// when the rows are not such a table or its grid would be wider than the page.
+std::vector<TextPageLayout::Cell> ArrowGrid(const std::vector<std::string>& rows,
+                                            const std::vector<PageRect>& lines,
+                                            const PageFont& font) {
+  constexpr std::string_view Arrow = "\u2192";
+  std::vector<std::vector<std::string>> table;
+  for (const std::string& row : rows) {
+    std::vector<std::string> terms;
+    std::string_view rest = row;
+    for (std::size_t at = rest.find(Arrow); at != std::string_view::npos; at = rest.find(Arrow)) {
+      terms.push_back(Trimmed(rest.substr(0, at)));
+      terms.emplace_back(Arrow);
+      rest.remove_prefix(at + Arrow.size());
+    }
+    terms.push_back(Trimmed(rest));
+    if (terms.size() < 3 || (!table.empty() && terms.size() != table.front().size())) return {};
+    table.push_back(std::move(terms));
+  }
+  if (table.size() < 2) return {};
+  const std::size_t columns = table.front().size();
+  std::vector<int> widths(columns, 0);
+  for (const auto& terms : table) {
+    for (std::size_t column = 0; column < columns; ++column) {
+      widths[column] = std::max(widths[column], TextAdvance(font, terms[column]));
+    }
+  }
+  const int gap = TextAdvance(font, "  ");
+  int total = gap * static_cast<int>(columns - 1);
+  for (int width : widths) total += width;
+  if (total > InnerWidth) return {};
+  std::vector<TextPageLayout::Cell> cells;
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    int x = Margin + (InnerWidth - total) / 2;
+    for (std::size_t column = 0; column < columns; ++column) {
+      const std::string& text = table[row][column];
+      const int advance = TextAdvance(font, text);
+      const int spare = widths[column] - advance;
+      const int shift = column == 0 ? spare : column + 1 == columns ? 0 : spare / 2;
+      const PageRect& line = lines[row];
+      cells.push_back({int(row), {x + shift, line.Y, advance, line.Height}, text});
+      x += widths[column] + gap;
+    }
+  }
+  return cells;
+}
+
 // Stem lines centred at the largest size at which the widest fits (series, pairs, word lists), or
 // statements one under another, wrapped. Lays them out from 0 and returns the height they take.
 int LayOutStem(const TextPage& page, TextPageLayout& layout, int room) {
@@ -227,6 +287,7 @@ int LayOutStem(const TextPage& page, TextPageLayout& layout, int room) {
   layout.StemPixels = pixels;
   for (int row = 0; row < rows; ++row)
     layout.StemLines.push_back({Margin, row * step, InnerWidth, step});
+  layout.StemCells = ArrowGrid(layout.StemTexts, layout.StemLines, Font(pixels));
   return step * rows;
 }
 
@@ -278,6 +339,7 @@ TextPageLayout LayOutAtPromptSize(const TextPage& page, int pixels) {
   }
   const int y = top + (room - block) / 2;
   for (PageRect& line : layout.StemLines) line = line.Translated(0, y);
+  for (TextPageLayout::Cell& cell : layout.StemCells) cell.Box = cell.Box.Translated(0, y);
   if (hasPicture) {
     layout.Picture = {Margin + (InnerWidth - fitted.Width) / 2, y + stemHeight + gap, fitted.Width,
                       fitted.Height};
@@ -331,7 +393,11 @@ Picture DrawTextPage(const TextPage& page, const TextPageLayout& layout) {
   }
   const PageFont stem = Font(layout.StemPixels);
   if (!layout.StemLines.empty()) canvas->SetFont(stem);
-  for (std::size_t i = 0; i < layout.StemLines.size(); ++i) {
+  for (const TextPageLayout::Cell& cell : layout.StemCells) {
+    canvas->DrawText(PageRectF(cell.Box), TextAlign::MiddleLeft, {cell.Text});
+  }
+  const std::size_t lines = layout.StemCells.empty() ? layout.StemLines.size() : 0;
+  for (std::size_t i = 0; i < lines; ++i) {
     if (layout.StemStatements) {
       DrawWrapped(*canvas, layout.StemLines[i], TextAlign::TopLeft, stem, layout.StemTexts[i]);
     } else {

@@ -35,6 +35,15 @@ struct TextPageLayout {
   bool StemStatements = false;
   std::vector<std::string> StemTexts;
   std::vector<PageRect> StemLines;
+  // When every stem line is a row of terms linked by arrows ("3 → 6"), its terms set on one column
+  // grid, so that the arrows stand under one another: the first term of a row ends at its arrow,
+  // the last starts after it. Empty otherwise, and the lines are centred each on its own.
+  struct Cell {
+    int Row = 0;
+    PageRect Box;  // the text starts at its left edge
+    std::string Text;
+  };
+  std::vector<Cell> StemCells;
   PageRect Picture;        // empty without a picture
   int OptionsTop = 0;      // of the caption above the options
   bool OptionGrid = true;  // two by two, else one under another
