@@ -76,13 +76,6 @@ Question NumberAnalogyQuestion(int number, int band, const NumberTransform& rule
           body};
 }
 
-Question PuzzleQuestion(int number, int band, Puzzle::Kind kind, std::array<long long, 3> numbers,
-                        const Wrong& wrong) {
-  Puzzle body{kind, numbers, {}};
-  body.Options = Place(number, Solve(body), wrong);
-  return {number, QuestionKind::WordProblem, band, PuzzleText(body), body};
-}
-
 const char* const FigurePrompt = "Какой рисунок должен стоять на месте знака вопроса?";
 
 Question MatrixQuestion(int number, int band, const MatrixRule& rule,
@@ -237,7 +230,7 @@ std::vector<Question> SampleQuestions() {
          Shapes(Shape::Square, 4, Fill::Black)}));
   }
   set.push_back(ClassificationQuestion(
-      6, 1, {W("дуб", "дерево"), W("ель", "дерево"), W("берёза", "дерево"), W("пион", "цветок")},
+      6, 1, {W("дуб", "дерево"), W("липа", "дерево"), W("берёза", "дерево"), W("пион", "цветок")},
       3));
   set.push_back(NumberSeriesQuestion(7, 1, Rule(K::Geometric, 2, 3), 4, {108, 72, 216}));
   set.push_back(TransformQuestion(
@@ -248,7 +241,7 @@ std::vector<Question> SampleQuestions() {
       {T("туристы", "турист", "туристом", "туристами"), T("рыбаки", "рыбак", "рыбаком", "рыбаками"),
        T("садоводы", "садовод", "садоводом", "садоводами")},
       {S{S::All, 0, 1}, S{S::All, 1, 2}}, S{S::All, 0, 2},
-      {S{S::All, 1, 0}, S{S::All, 2, 1}, S{S::SomeNot, 1, 0}}));
+      {S{S::All, 1, 0}, S{S::SomeNot, 0, 2}, S{S::SomeNot, 2, 0}}));
   set.push_back(OddNumberQuestion(10, 1, {NumberProperty::MultipleOf, 7}, {21, 42, 63, 54}, 3));
 
   // Band 2: one rule that takes a closer look, or two simple ones.
@@ -264,7 +257,7 @@ std::vector<Question> SampleQuestions() {
                                   {"Катя", "Кати", Female},
                                   {"Дима", "Димы", Male},
                                   {"Миша", "Миши", Male}},
-                                 {{1, 0, true}, {2, 1, false}, {0, 3, true}}, 3, {0, 1, 2}));
+                                 {{0, 3, true}, {1, 0, true}, {2, 1, false}}, 3, {0, 1, 2}));
   {
     MatrixRule rule{
         Box(0),
@@ -285,16 +278,16 @@ std::vector<Question> SampleQuestions() {
   set.push_back(SeriesQuestion(
       18, 2, PieceOf(Piece::Flag), {{Trait::Turn, 1}}, 3,
       {PieceOf(Piece::Flag, 1), PieceOf(Piece::Flag, 3, true), PieceOf(Piece::Flag, 1, true)}));
-  set.push_back(PuzzleQuestion(19, 2, Puzzle::LateMeeting, {40, 4, 5}, {4, 10, 9}));
-  set.push_back(SyllogismQuestion(
-      20, 2,
-      {T("врачи", "врач", "врачом", "врачами"), T("лётчики", "лётчик", "лётчиком", "лётчиками"),
-       T("хирурги", "хирург", "хирургом", "хирургами")},
-      {S{S::All, 2, 0}, S{S::None, 0, 1}}, S{S::None, 2, 1},
-      {S{S::All, 1, 0}, S{S::None, 0, 2}, S{S::SomeNot, 0, 2}}));
+  set.push_back(NumberSeriesQuestion(19, 2, Rule(K::AlternatingAdd, 10, 5, -2), 6, {23, 21, 24}));
+  set.push_back(SyllogismQuestion(20, 2,
+                                  {T("студенты", "студент", "студентом", "студентами"),
+                                   T("пловцы", "пловец", "пловцом", "пловцами"),
+                                   T("волонтёры", "волонтёр", "волонтёром", "волонтёрами")},
+                                  {S{S::None, 1, 0}, S{S::Some, 2, 0}}, S{S::SomeNot, 2, 1},
+                                  {S{S::None, 1, 2}, S{S::SomeNot, 0, 2}, S{S::SomeNot, 1, 2}}));
 
   // Band 3: two rules at once, or a rule that must be found among lures.
-  set.push_back(NumberSeriesQuestion(21, 3, Rule(K::AlternatingAdd, 10, 5, -2), 6, {23, 21, 24}));
+  set.push_back(NumberSeriesQuestion(21, 3, Rule(K::AddThenMultiply, 2, 3, 2), 6, {32, 87, 116}));
   set.push_back(OddFigureQuestion(22, 3,
                                   {PieceOf(Piece::Seat, 0), PieceOf(Piece::Seat, 1, true),
                                    PieceOf(Piece::Seat, 2), PieceOf(Piece::Seat, 3)},
@@ -303,8 +296,8 @@ std::vector<Question> SampleQuestions() {
                                   {T("музыканты", "музыкант", "музыкантом", "музыкантами"),
                                    T("шахматисты", "шахматист", "шахматистом", "шахматистами"),
                                    T("художники", "художник", "художником", "художниками")},
-                                  {S{S::All, 0, 1}, S{S::Some, 1, 2}}, S{S::Some, 1, 0},
-                                  {S{S::Some, 0, 2}, S{S::All, 0, 2}, S{S::None, 0, 2}}));
+                                  {S{S::None, 0, 1}, S{S::Some, 2, 0}}, S{S::SomeNot, 2, 1},
+                                  {S{S::None, 1, 2}, S{S::SomeNot, 0, 2}, S{S::SomeNot, 1, 2}}));
   set.push_back(NumberSeriesQuestion(24, 3, Rule(K::SumOfTwoLess, 2, 3, 1), 7, {36, 34, 33}));
   {
     MatrixRule rule{
@@ -318,14 +311,12 @@ std::vector<Question> SampleQuestions() {
         {Shapes(Shape::Square, 2, Fill::Grey), Shapes(Shape::Diamond, 2, Fill::Empty),
          Shapes(Shape::Diamond, 3, Fill::Grey)}));
   }
-  set.push_back(OrderingQuestion(26, 3, "Кто из пятерых второй по старшинству?",
-                                 {{"Лена", "Лены", Female},
-                                  {"Коля", "Коли", Male},
-                                  {"Вика", "Вики", Female},
-                                  {"Петя", "Пети", Male},
-                                  {"Соня", "Сони", Female}},
-                                 {{2, 3, true}, {0, 1, false}, {3, 4, true}, {1, 2, true}}, 1,
-                                 {2, 0, 3}));
+  set.push_back(SyllogismQuestion(26, 3,
+                                  {T("инженеры", "инженер", "инженером", "инженерами"),
+                                   T("альпинисты", "альпинист", "альпинистом", "альпинистами"),
+                                   T("фотографы", "фотограф", "фотографом", "фотографами")},
+                                  {S{S::All, 0, 1}, S{S::All, 0, 2}}, S{S::Some, 2, 1},
+                                  {S{S::All, 1, 2}, S{S::SomeNot, 0, 2}, S{S::SomeNot, 2, 1}}));
   set.push_back(
       NumberSeriesQuestion(27, 3, Rule(K::InterleavedAddMultiply, 20, -3, 3, 2), 7, {8, 9, 12}));
   {
@@ -336,10 +327,16 @@ std::vector<Question> SampleQuestions() {
     set.push_back(MatrixQuestion(28, 3, rule,
                                  {Box(L::Frame, 3, 6), Box(L::Frame, 4, 2), Box(L::Frame, 4, 6)}));
   }
-  set.push_back(WordAnalogyQuestion(29, 3, WordRelation::Covering, "рыба", "птица",
-                                    {"клюв", "крылья", "воробей"}));
-  set.push_back(NumberAnalogyQuestion(30, 3, {NumberTransform::ByParity, 2, 3}, {8, 5, 12, 7}, 9,
-                                      {27, 56, 26}));
+  set.push_back(OrderingQuestion(29, 3, "Кто из пятерых второй по старшинству?",
+                                 {{"Лена", "Лены", Female},
+                                  {"Коля", "Коли", Male},
+                                  {"Вика", "Вики", Female},
+                                  {"Петя", "Пети", Male},
+                                  {"Соня", "Сони", Female}},
+                                 {{0, 1, false}, {3, 4, true}, {1, 2, true}, {2, 3, true}}, 1,
+                                 {2, 0, 3}));
+  set.push_back(NumberAnalogyQuestion(30, 3, {NumberTransform::ProductNext, 2, 0}, {2, 3, 5}, 6,
+                                      {42, 36, 56}));
 
   // Band 4: rules that combine, or hide behind a likelier one.
   {
@@ -363,21 +360,31 @@ std::vector<Question> SampleQuestions() {
                         {T("почтальоны", "почтальон", "почтальоном", "почтальонами"),
                          T("велосипедисты", "велосипедист", "велосипедистом", "велосипедистами"),
                          T("водители", "водитель", "водителем", "водителями")},
-                        {S{S::None, 1, 2}, S{S::Some, 0, 1}}, S{S::SomeNot, 0, 2},
-                        {S{S::None, 0, 2}, S{S::Some, 1, 2}, S{S::SomeNot, 1, 0}}));
-  // The hand moves one place on, then two, then three; the dot two places back, then three, then
-  // four. The right one: dot 4, hand 0.
-  set.push_back(SeriesQuestion(34, 4, Box(L::Frame, 5, 2), {{Trait::Hand, 1}, {Trait::Dot, -2}}, 3,
-                               {Box(L::Frame, 4, 1), Box(L::Frame, 5, 0), Box(L::Frame, 5, 1)},
+                        {S{S::None, 2, 1}, S{S::Some, 1, 0}}, S{S::SomeNot, 0, 2},
+                        {S{S::None, 2, 0}, S{S::SomeNot, 1, 0}, S{S::SomeNot, 2, 0}}));
+  // The hand moves one place on, then two, three and four; the dot two places back, then three,
+  // four and five. Four cells show three steps of each, so no doubling reads the same. The right
+  // one: dot 7, hand 4.
+  set.push_back(SeriesQuestion(34, 4, Box(L::Frame, 5, 2), {{Trait::Hand, 1}, {Trait::Dot, -2}}, 4,
+                               {Box(L::Frame, 7, 3), Box(L::Frame, 1, 4), Box(L::Frame, 1, 3)},
                                {{Trait::Hand, 1}, {Trait::Dot, -1}}));
   set.push_back(NumberAnalogyQuestion(35, 4, {NumberTransform::PlusReversed, 0, 0}, {27, 34, 15},
                                       46, {121, 132, 111}));
-  set.push_back(SyllogismQuestion(36, 4,
-                                  {T("повара", "повар", "поваром", "поварами"),
-                                   T("спортсмены", "спортсмен", "спортсменом", "спортсменами"),
-                                   T("бегуны", "бегун", "бегуном", "бегунами")},
-                                  {S{S::All, 2, 1}, S{S::SomeNot, 0, 1}}, S{S::SomeNot, 0, 2},
-                                  {S{S::SomeNot, 2, 0}, S{S::None, 0, 2}, S{S::SomeNot, 2, 1}}));
+  set.push_back(OrderingQuestion(36, 4, "Кто из шестерых третий по старшинству?",
+                                 {{"Аня", "Ани", Female},
+                                  {"Гриша", "Гриши", Male},
+                                  {"Боря", "Бори", Male},
+                                  {"Даша", "Даши", Female},
+                                  {"Вера", "Веры", Female},
+                                  {"Егор", "Егора", Male}},
+                                 {{3, 4, false},
+                                  {1, 4, true},
+                                  {1, 2, true},
+                                  {0, 1, false},
+                                  {2, 3, true},
+                                  {0, 3, true},
+                                  {4, 5, true}},
+                                 2, {3, 1, 4}));
   {
     MatrixRule rule{
         Box(0, 0),
@@ -394,22 +401,14 @@ std::vector<Question> SampleQuestions() {
                        {Box(right ^ (L::Top | L::Bottom), 7), Box(right ^ (L::Top | L::Upright), 5),
                         Box(right ^ (L::Bottom | L::Upright), 5)}));
   }
-  set.push_back(NumberSeriesQuestion(38, 4, Rule(K::SumOfThree, 1, 1, 2), 7, {41, 37, 40}));
-  set.push_back(OrderingQuestion(39, 4, "Кто из шестерых третий по старшинству?",
-                                 {{"Аня", "Ани", Female},
-                                  {"Гриша", "Гриши", Male},
-                                  {"Боря", "Бори", Male},
-                                  {"Даша", "Даши", Female},
-                                  {"Вера", "Веры", Female},
-                                  {"Егор", "Егора", Male}},
-                                 {{3, 4, false},
-                                  {1, 4, true},
-                                  {4, 5, true},
-                                  {0, 1, false},
-                                  {2, 3, true},
-                                  {0, 3, true},
-                                  {1, 2, true}},
-                                 2, {3, 1, 4}));
+  set.push_back(
+      NumberSeriesQuestion(38, 4, Rule(K::AddThenMultiply, 1, 1, 2, 1), 8, {72, 102, 136}));
+  set.push_back(SyllogismQuestion(39, 4,
+                                  {T("повара", "повар", "поваром", "поварами"),
+                                   T("спортсмены", "спортсмен", "спортсменом", "спортсменами"),
+                                   T("бегуны", "бегун", "бегуном", "бегунами")},
+                                  {S{S::All, 2, 1}, S{S::SomeNot, 0, 1}}, S{S::SomeNot, 0, 2},
+                                  {S{S::Some, 2, 0}, S{S::SomeNot, 2, 0}, S{S::SomeNot, 2, 1}}));
   set.push_back(TransformQuestion(
       40, 4,
       "Фигуру отразили в зеркале, стоящем справа от неё, а отражение повернули на четверть "

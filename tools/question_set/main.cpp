@@ -70,6 +70,8 @@ const char* SeriesRuleText(SeriesKind kind) {
       return "sum of the two before less C";
     case SeriesKind::InterleavedGrowing:
       return "two series in turn, steps growing by B and by D";
+    case SeriesKind::AddThenMultiply:
+      return "add B and multiply by C in turn, the addend growing by D";
   }
   return "";
 }
