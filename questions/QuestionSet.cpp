@@ -20,6 +20,10 @@
 // points anywhere. No piece is shown by two items, nor an option of one item anywhere in
 // another. The one link between items kept on purpose: 37 cancels the lines that 15 joins, and
 // offers the joined figure as a lure.
+//
+// Within each kind the right option sits at different places; the logic items are written so that
+// the right conclusion is neither the only one without the term both premises share nor the only
+// one in their mood, and no ordering item is answered by a person its last fact names.
 
 namespace {
 
@@ -304,12 +308,14 @@ std::vector<Question> SampleQuestions() {
         Shapes(Shape::Circle, 1, Fill::Empty),
         {{Trait::Form, Pattern(P::Latin, Ids(Shape::Circle, Shape::Square, Shape::Diamond))},
          {Trait::Paint, Pattern(P::Latin, Ids(Fill::Empty, Fill::Grey, Fill::Black), 2)},
-         {Trait::Count, Pattern(P::ByColumn, {1, 2, 3})}}};
-    // The right one: 3 empty squares.
+         {Trait::Count, Pattern(P::Step, {3, 4, 3}, -1)}}};
+    // No trait is the same along a row or down a column: the forms and the fills each make a
+    // Latin square of their own, and the count falls by one from cell to cell. The right one: one
+    // empty square.
     set.push_back(MatrixQuestion(
         25, 3, rule,
         {Shapes(Shape::Square, 2, Fill::Grey), Shapes(Shape::Diamond, 2, Fill::Empty),
-         Shapes(Shape::Diamond, 3, Fill::Grey)}));
+         Shapes(Shape::Diamond, 1, Fill::Grey)}));
   }
   set.push_back(SyllogismQuestion(26, 3,
                                   {T("инженеры", "инженер", "инженером", "инженерами"),
@@ -346,12 +352,14 @@ std::vector<Question> SampleQuestions() {
     MatrixRule rule{
         Box(0),
         {{Trait::Lines, Pattern(P::RowAndColumn, {L::Top, L::Level, L::Bottom | L::Falling}, 1,
-                                {L::Left, L::Upright, L::Right | L::Rising})}}};
+                                {L::Left, L::Upright, L::Right | L::Rising})},
+         {Trait::Dot, Pattern(P::Step, {2, 5, 0}, 2)}}};
+    // The dot moves on two places from cell to cell, each row from its own start: place 4.
     const int right = L::Bottom | L::Falling | L::Right | L::Rising;
-    set.push_back(
-        MatrixQuestion(31, 4, rule,
-                       {Box(right ^ (L::Falling | L::Rising)), Box(right ^ (L::Falling | L::Level)),
-                        Box(right ^ (L::Rising | L::Level))}));
+    set.push_back(MatrixQuestion(
+        31, 4, rule,
+        {Box(right ^ (L::Falling | L::Rising), 6), Box(right ^ (L::Falling | L::Level), 6),
+         Box(right ^ (L::Rising | L::Level), 4)}));
   }
   set.push_back(
       NumberSeriesQuestion(32, 4, Rule(K::InterleavedGrowing, 1, 1, 30, -3), 8, {10, 3, 15}));
@@ -392,14 +400,16 @@ std::vector<Question> SampleQuestions() {
           Pattern(P::Exclusive, {L::Top | L::Falling | L::Left, L::Upright | L::Right, L::Frame}, 1,
                   {L::Top | L::Rising, L::Upright | L::Level | L::Bottom,
                    L::Top | L::Bottom | L::Upright})},
-         {Trait::Dot, Pattern(P::Step, {1, 6, 3}, 2)}}};
-    // The right one: both sides and the upright line, the dot at place 7. The first wrong one
-    // joins the lines, as item 15 does.
+         {Trait::Dot, Pattern(P::Step, {1, 6, 3}, 2)},
+         {Trait::Hand, Pattern(P::Step, {4, 0, 7}, -1)}}};
+    // The right one: both sides and the upright line, the dot at place 7, the hand towards place
+    // 5 (the hand moves one place back from cell to cell). The first wrong one joins the lines,
+    // as item 15 does.
     const int right = L::Right | L::Left | L::Upright;
-    set.push_back(
-        MatrixQuestion(37, 4, rule,
-                       {Box(right ^ (L::Top | L::Bottom), 7), Box(right ^ (L::Top | L::Upright), 5),
-                        Box(right ^ (L::Bottom | L::Upright), 5)}));
+    set.push_back(MatrixQuestion(
+        37, 4, rule,
+        {Box(right ^ (L::Top | L::Bottom), 7, 4), Box(right ^ (L::Top | L::Upright), 5, 5),
+         Box(right ^ (L::Bottom | L::Upright), 5, 4)}));
   }
   set.push_back(
       NumberSeriesQuestion(38, 4, Rule(K::AddThenMultiply, 1, 1, 2, 1), 8, {72, 102, 136}));
@@ -415,4 +425,54 @@ std::vector<Question> SampleQuestions() {
       "оборота против часовой стрелки. Что получилось?",
       PieceOf(Piece::Stair, 1), true, 3, {{true, 1}, {false, 3}, {false, 1}}));
   return set;
+}
+
+const std::vector<Judgement>& SampleJudgements() {
+  static const std::vector<Judgement> judgements = {
+      {1, 1, false, 10, "add 4"},
+      {2, 1, false, 10, "the dot moves one place on"},
+      {3, 1, false, 8, "the opposite"},
+      {4, 1, false, 10, "double"},
+      {5, 2, false, 15, "the form by row, the count by column"},
+      {6, 1, false, 8, "trees and a flower"},
+      {7, 1, false, 12, "times 3"},
+      {8, 1, false, 15, "a quarter turn clockwise"},
+      {9, 2, false, 20, "two premises chained"},
+      {10, 1, false, 15, "multiples of 7"},
+      {11, 1, false, 12, "a part and its whole"},
+      {12, 1, false, 20, "a mirror image"},
+      {13, 2, true, 20, "a step that grows by one"},
+      {14, 3, false, 30, "three facts chained"},
+      {15, 1, false, 30, "the third cell joins the lines of the two before"},
+      {16, 2, false, 25, "times 3, less 1"},
+      {17, 1, false, 15, "tools and a fastener"},
+      {18, 1, false, 20, "a quarter turn per cell, the mirror images as lures"},
+      {19, 2, false, 25, "add 5 and take 2 in turn"},
+      {20, 2, false, 40, "a universal negative and a particular premise"},
+      {21, 2, false, 40, "add 3 and double in turn"},
+      {22, 1, false, 50, "the one mirror image among turned pieces"},
+      {23, 2, false, 45, "a universal negative and a particular premise"},
+      {24, 2, true, 45, "the sum of the two before, less 1"},
+      {25, 3, false, 60, "two Latin squares and a count falling along the rows"},
+      {26, 2, true, 60, "two universal premises give only a particular conclusion"},
+      {27, 3, false, 60, "two series in turn, one adding and one doubling"},
+      {28, 2, false, 75, "the dot and the hand step on by different amounts"},
+      {29, 4, false, 50, "four facts chained out of order"},
+      {30, 2, true, 50, "the number times the number two more"},
+      {31, 3, false, 100, "each cell is its row's lines with its column's, and a dot stepping on"},
+      {32, 3, true, 90, "two series in turn, each step growing by its own unit"},
+      {33, 3, true, 75, "both premises must be turned round before they chain"},
+      {34, 4, true, 80, "the hand's and the dot's steps both grow, at different rates"},
+      {35, 2, true, 75, "the number plus the number read backwards"},
+      {36, 7, false, 120, "seven facts chained out of order"},
+      {37, 3, false, 120, "lines cancelled, a dot and a hand stepping on"},
+      {38, 3, true, 90, "add and double in turn, the addend growing by one"},
+      {39, 2, true, 90, "the particular negative premise read through the universal one"},
+      {40, 2, false, 50, "a mirror image turned anticlockwise"},
+  };
+  return judgements;
+}
+
+bool SeparatesAtTheTop(const Judgement& judgement) {
+  return (judgement.Rules >= 3 || judgement.Nested) && judgement.Seconds > 60;
 }

@@ -56,6 +56,44 @@ TEST(SampleQuestionSet, FollowsTheBlueprint) {
   }
 }
 
+// Band 4 holds at least eight items that need three rules at once or a nested one and more than a
+// minute, and each band takes longer than the one before.
+TEST(SampleQuestionSet, HasATopThatSeparates) {
+  const std::vector<Judgement>& judgements = SampleJudgements();
+  ASSERT_EQ(judgements.size(), Set().size());
+  std::map<int, int> seconds, slowest, quickest;
+  int separating = 0;
+  for (std::size_t i = 0; i < judgements.size(); ++i) {
+    const Judgement& judgement = judgements[i];
+    const Question& question = Set()[i];
+    ASSERT_EQ(judgement.Number, question.Number);
+    const int band = question.Band;
+    seconds[band] += judgement.Seconds;
+    slowest[band] = std::max(slowest[band], judgement.Seconds);
+    quickest[band] =
+        quickest.contains(band) ? std::min(quickest[band], judgement.Seconds) : judgement.Seconds;
+    separating += band == 4 && SeparatesAtTheTop(judgement);
+    // No judgement may count fewer rules than the item is built on.
+    if (const auto* matrix = std::get_if<FigureMatrix>(&question.Body)) {
+      EXPECT_GE(judgement.Rules, static_cast<int>(matrix->Rule.Patterns.size()))
+          << "question " << question.Number;
+    } else if (const auto* series = std::get_if<FigureSeries>(&question.Body)) {
+      EXPECT_GE(judgement.Rules, static_cast<int>(series->Steps.size()))
+          << "question " << question.Number;
+      EXPECT_EQ(judgement.Nested, !series->Growths.empty()) << "question " << question.Number;
+    } else if (const auto* ordering = std::get_if<Ordering>(&question.Body)) {
+      EXPECT_EQ(judgement.Rules, static_cast<int>(ordering->Facts.size()))
+          << "question " << question.Number;
+    } else if (std::holds_alternative<Syllogism>(question.Body)) {
+      EXPECT_GE(judgement.Rules, 2) << "question " << question.Number;
+    }
+  }
+  EXPECT_GE(separating, 8);
+  for (int band = 2; band <= 4; ++band) EXPECT_GT(seconds[band], seconds[band - 1]) << band;
+  EXPECT_GT(quickest[3], slowest[1]);
+  EXPECT_GT(quickest[4], slowest[2]);
+}
+
 class EachSampleQuestion : public testing::TestWithParam<int> {
  protected:
   const Question& Current() const { return Set().at(static_cast<std::size_t>(GetParam() - 1)); }
