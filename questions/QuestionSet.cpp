@@ -401,15 +401,15 @@ std::vector<Question> SampleQuestions() {
                   {L::Top | L::Rising, L::Upright | L::Level | L::Bottom,
                    L::Top | L::Bottom | L::Upright})},
          {Trait::Dot, Pattern(P::Step, {1, 6, 3}, 2)},
-         {Trait::Hand, Pattern(P::Step, {4, 0, 7}, -1)}}};
+         {Trait::Hand, Pattern(P::Step, {5, 7, 0}, -1)}}};
     // The right one: both sides and the upright line, the dot at place 7, the hand towards place
-    // 5 (the hand moves one place back from cell to cell). The first wrong one joins the lines,
-    // as item 15 does.
+    // 6 (the hand moves one place back from cell to cell, and never lies along a line). The first
+    // wrong one joins the lines, as item 15 does.
     const int right = L::Right | L::Left | L::Upright;
     set.push_back(MatrixQuestion(
         37, 4, rule,
-        {Box(right ^ (L::Top | L::Bottom), 7, 4), Box(right ^ (L::Top | L::Upright), 5, 5),
-         Box(right ^ (L::Bottom | L::Upright), 5, 4)}));
+        {Box(right ^ (L::Top | L::Bottom), 7, 7), Box(right ^ (L::Top | L::Upright), 5, 6),
+         Box(right ^ (L::Bottom | L::Upright), 5, 7)}));
   }
   set.push_back(
       NumberSeriesQuestion(38, 4, Rule(K::AddThenMultiply, 1, 1, 2, 1), 8, {72, 102, 136}));
