@@ -290,7 +290,7 @@ std::vector<Question> SampleQuestions() {
                                   {S{S::None, 1, 0}, S{S::Some, 2, 0}}, S{S::SomeNot, 2, 1},
                                   {S{S::None, 1, 2}, S{S::SomeNot, 0, 2}, S{S::SomeNot, 1, 2}}));
 
-  // Band 3: two rules at once, or a rule that must be found among lures.
+  // Band 3: two or three rules at once, or a rule that must be found among lures.
   set.push_back(NumberSeriesQuestion(21, 3, Rule(K::AddThenMultiply, 2, 3, 2), 6, {32, 87, 116}));
   set.push_back(OddFigureQuestion(22, 3,
                                   {PieceOf(Piece::Seat, 0), PieceOf(Piece::Seat, 1, true),
@@ -344,7 +344,7 @@ std::vector<Question> SampleQuestions() {
   set.push_back(NumberAnalogyQuestion(30, 3, {NumberTransform::ProductNext, 2, 0}, {2, 3, 5}, 6,
                                       {42, 36, 56}));
 
-  // Band 4: rules that combine, or hide behind a likelier one.
+  // Band 4: three rules at once, or one nested inside another.
   {
     // No row or column joins or cancels the lines of two cells; each row shares a part and each
     // column shares a part, and a cell is the two together. The right one: the bottom line and

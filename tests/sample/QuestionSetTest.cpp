@@ -153,7 +153,7 @@ TEST(SampleQuestionSet, RewardsNoWayOfAnsweringWithoutSolving) {
             "the second smallest number offered scores 4 of the 4 items it applies to: 1 4 16 21");
 }
 
-// ---- The shortcut check itself, on items built the way the old set was -------------------------
+// ---- The shortcut check itself, on items built with a shortcut ---------------------------------
 
 Figure PieceAt(int turn, bool mirrored) {
   Figure figure;
