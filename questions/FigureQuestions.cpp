@@ -43,6 +43,8 @@ bool Holds(AttributePattern::Kind kind, int cycle, const std::vector<int>& grid)
     return grid[static_cast<std::size_t>(row * MatrixSize + column)];
   };
   const std::set<int> allValues(grid.begin(), grid.end());
+  // A place off the cycle (no dot at all, say) is not the place a wrapped step lands on.
+  if (cycle > 0 && (*allValues.begin() < 0 || *allValues.rbegin() >= cycle)) return false;
   for (int line = 0; line < MatrixSize; ++line) {
     std::set<int> rowValues, columnValues;
     for (int i = 0; i < MatrixSize; ++i) {

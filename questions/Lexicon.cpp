@@ -52,6 +52,7 @@ const Lexeme* LookUp(std::string_view word) {
       // Nouns.
       {"дуб", G::Masculine},
       {"ель", G::Feminine},
+      {"липа", G::Feminine},
       {"берёза", G::Feminine},
       {"пион", G::Masculine},
       {"тюльпан", G::Masculine},

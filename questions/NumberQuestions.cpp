@@ -38,6 +38,8 @@ long long NextTerm(const SeriesRule& rule, std::span<const long long> before) {
     case SeriesKind::SumOfTwoLess:
       if (n == 1) return rule.B;
       return last + before[before.size() - 2] - rule.C;
+    case SeriesKind::AddThenMultiply:
+      return oddPlace ? last + rule.B + rule.D * ((n - 1) / 2) : last * rule.C;
     case SeriesKind::InterleavedGrowing: {
       const long long moves = n / 2;  // moves the term's own series has made
       return oddPlace ? rule.C + rule.D * moves * (moves + 1) / 2

@@ -22,6 +22,9 @@ enum class SeriesKind {
   // Two series in turn, each moving on by a step that grows by its own unit: A, then + B, + 2B,
   // + 3B... at the even places; C, then + D, + 2D, + 3D... at the odd places.
   InterleavedGrowing,
+  // A, then + B and * C in turn, the addend growing by D every time it comes round: A, A + B,
+  // (A + B) * C, (A + B) * C + B + D...
+  AddThenMultiply,
 };
 
 struct SeriesRule {

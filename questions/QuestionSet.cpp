@@ -20,6 +20,10 @@
 // points anywhere. No piece is shown by two items, nor an option of one item anywhere in
 // another. The one link between items kept on purpose: 37 cancels the lines that 15 joins, and
 // offers the joined figure as a lure.
+//
+// Within each kind the right option sits at different places; the logic items are written so that
+// the right conclusion is neither the only one without the term both premises share nor the only
+// one in their mood, and no ordering item is answered by a person its last fact names.
 
 namespace {
 
@@ -74,13 +78,6 @@ Question NumberAnalogyQuestion(int number, int band, const NumberTransform& rule
           "Числа справа получены из чисел слева по одному и тому же правилу. Какое число "
           "пропущено?",
           body};
-}
-
-Question PuzzleQuestion(int number, int band, Puzzle::Kind kind, std::array<long long, 3> numbers,
-                        const Wrong& wrong) {
-  Puzzle body{kind, numbers, {}};
-  body.Options = Place(number, Solve(body), wrong);
-  return {number, QuestionKind::WordProblem, band, PuzzleText(body), body};
 }
 
 const char* const FigurePrompt = "Какой рисунок должен стоять на месте знака вопроса?";
@@ -237,7 +234,7 @@ std::vector<Question> SampleQuestions() {
          Shapes(Shape::Square, 4, Fill::Black)}));
   }
   set.push_back(ClassificationQuestion(
-      6, 1, {W("дуб", "дерево"), W("ель", "дерево"), W("берёза", "дерево"), W("пион", "цветок")},
+      6, 1, {W("дуб", "дерево"), W("липа", "дерево"), W("берёза", "дерево"), W("пион", "цветок")},
       3));
   set.push_back(NumberSeriesQuestion(7, 1, Rule(K::Geometric, 2, 3), 4, {108, 72, 216}));
   set.push_back(TransformQuestion(
@@ -248,7 +245,7 @@ std::vector<Question> SampleQuestions() {
       {T("туристы", "турист", "туристом", "туристами"), T("рыбаки", "рыбак", "рыбаком", "рыбаками"),
        T("садоводы", "садовод", "садоводом", "садоводами")},
       {S{S::All, 0, 1}, S{S::All, 1, 2}}, S{S::All, 0, 2},
-      {S{S::All, 1, 0}, S{S::All, 2, 1}, S{S::SomeNot, 1, 0}}));
+      {S{S::All, 1, 0}, S{S::SomeNot, 0, 2}, S{S::SomeNot, 2, 0}}));
   set.push_back(OddNumberQuestion(10, 1, {NumberProperty::MultipleOf, 7}, {21, 42, 63, 54}, 3));
 
   // Band 2: one rule that takes a closer look, or two simple ones.
@@ -264,7 +261,7 @@ std::vector<Question> SampleQuestions() {
                                   {"Катя", "Кати", Female},
                                   {"Дима", "Димы", Male},
                                   {"Миша", "Миши", Male}},
-                                 {{1, 0, true}, {2, 1, false}, {0, 3, true}}, 3, {0, 1, 2}));
+                                 {{0, 3, true}, {1, 0, true}, {2, 1, false}}, 3, {0, 1, 2}));
   {
     MatrixRule rule{
         Box(0),
@@ -285,16 +282,16 @@ std::vector<Question> SampleQuestions() {
   set.push_back(SeriesQuestion(
       18, 2, PieceOf(Piece::Flag), {{Trait::Turn, 1}}, 3,
       {PieceOf(Piece::Flag, 1), PieceOf(Piece::Flag, 3, true), PieceOf(Piece::Flag, 1, true)}));
-  set.push_back(PuzzleQuestion(19, 2, Puzzle::LateMeeting, {40, 4, 5}, {4, 10, 9}));
-  set.push_back(SyllogismQuestion(
-      20, 2,
-      {T("врачи", "врач", "врачом", "врачами"), T("лётчики", "лётчик", "лётчиком", "лётчиками"),
-       T("хирурги", "хирург", "хирургом", "хирургами")},
-      {S{S::All, 2, 0}, S{S::None, 0, 1}}, S{S::None, 2, 1},
-      {S{S::All, 1, 0}, S{S::None, 0, 2}, S{S::SomeNot, 0, 2}}));
+  set.push_back(NumberSeriesQuestion(19, 2, Rule(K::AlternatingAdd, 10, 5, -2), 6, {23, 21, 24}));
+  set.push_back(SyllogismQuestion(20, 2,
+                                  {T("студенты", "студент", "студентом", "студентами"),
+                                   T("пловцы", "пловец", "пловцом", "пловцами"),
+                                   T("волонтёры", "волонтёр", "волонтёром", "волонтёрами")},
+                                  {S{S::None, 1, 0}, S{S::Some, 2, 0}}, S{S::SomeNot, 2, 1},
+                                  {S{S::None, 1, 2}, S{S::SomeNot, 0, 2}, S{S::SomeNot, 1, 2}}));
 
-  // Band 3: two rules at once, or a rule that must be found among lures.
-  set.push_back(NumberSeriesQuestion(21, 3, Rule(K::AlternatingAdd, 10, 5, -2), 6, {23, 21, 24}));
+  // Band 3: two or three rules at once, or a rule that must be found among lures.
+  set.push_back(NumberSeriesQuestion(21, 3, Rule(K::AddThenMultiply, 2, 3, 2), 6, {32, 87, 116}));
   set.push_back(OddFigureQuestion(22, 3,
                                   {PieceOf(Piece::Seat, 0), PieceOf(Piece::Seat, 1, true),
                                    PieceOf(Piece::Seat, 2), PieceOf(Piece::Seat, 3)},
@@ -303,29 +300,29 @@ std::vector<Question> SampleQuestions() {
                                   {T("музыканты", "музыкант", "музыкантом", "музыкантами"),
                                    T("шахматисты", "шахматист", "шахматистом", "шахматистами"),
                                    T("художники", "художник", "художником", "художниками")},
-                                  {S{S::All, 0, 1}, S{S::Some, 1, 2}}, S{S::Some, 1, 0},
-                                  {S{S::Some, 0, 2}, S{S::All, 0, 2}, S{S::None, 0, 2}}));
+                                  {S{S::None, 0, 1}, S{S::Some, 2, 0}}, S{S::SomeNot, 2, 1},
+                                  {S{S::None, 1, 2}, S{S::SomeNot, 0, 2}, S{S::SomeNot, 1, 2}}));
   set.push_back(NumberSeriesQuestion(24, 3, Rule(K::SumOfTwoLess, 2, 3, 1), 7, {36, 34, 33}));
   {
     MatrixRule rule{
         Shapes(Shape::Circle, 1, Fill::Empty),
         {{Trait::Form, Pattern(P::Latin, Ids(Shape::Circle, Shape::Square, Shape::Diamond))},
          {Trait::Paint, Pattern(P::Latin, Ids(Fill::Empty, Fill::Grey, Fill::Black), 2)},
-         {Trait::Count, Pattern(P::ByColumn, {1, 2, 3})}}};
-    // The right one: 3 empty squares.
+         {Trait::Count, Pattern(P::Step, {3, 4, 3}, -1)}}};
+    // No trait is the same along a row or down a column: the forms and the fills each make a
+    // Latin square of their own, and the count falls by one from cell to cell. The right one: one
+    // empty square.
     set.push_back(MatrixQuestion(
         25, 3, rule,
         {Shapes(Shape::Square, 2, Fill::Grey), Shapes(Shape::Diamond, 2, Fill::Empty),
-         Shapes(Shape::Diamond, 3, Fill::Grey)}));
+         Shapes(Shape::Diamond, 1, Fill::Grey)}));
   }
-  set.push_back(OrderingQuestion(26, 3, "Кто из пятерых второй по старшинству?",
-                                 {{"Лена", "Лены", Female},
-                                  {"Коля", "Коли", Male},
-                                  {"Вика", "Вики", Female},
-                                  {"Петя", "Пети", Male},
-                                  {"Соня", "Сони", Female}},
-                                 {{2, 3, true}, {0, 1, false}, {3, 4, true}, {1, 2, true}}, 1,
-                                 {2, 0, 3}));
+  set.push_back(SyllogismQuestion(26, 3,
+                                  {T("инженеры", "инженер", "инженером", "инженерами"),
+                                   T("альпинисты", "альпинист", "альпинистом", "альпинистами"),
+                                   T("фотографы", "фотограф", "фотографом", "фотографами")},
+                                  {S{S::All, 0, 1}, S{S::All, 0, 2}}, S{S::Some, 2, 1},
+                                  {S{S::All, 1, 2}, S{S::SomeNot, 0, 2}, S{S::SomeNot, 2, 1}}));
   set.push_back(
       NumberSeriesQuestion(27, 3, Rule(K::InterleavedAddMultiply, 20, -3, 3, 2), 7, {8, 9, 12}));
   {
@@ -336,12 +333,18 @@ std::vector<Question> SampleQuestions() {
     set.push_back(MatrixQuestion(28, 3, rule,
                                  {Box(L::Frame, 3, 6), Box(L::Frame, 4, 2), Box(L::Frame, 4, 6)}));
   }
-  set.push_back(WordAnalogyQuestion(29, 3, WordRelation::Covering, "рыба", "птица",
-                                    {"клюв", "крылья", "воробей"}));
-  set.push_back(NumberAnalogyQuestion(30, 3, {NumberTransform::ByParity, 2, 3}, {8, 5, 12, 7}, 9,
-                                      {27, 56, 26}));
+  set.push_back(OrderingQuestion(29, 3, "Кто из пятерых второй по старшинству?",
+                                 {{"Лена", "Лены", Female},
+                                  {"Коля", "Коли", Male},
+                                  {"Вика", "Вики", Female},
+                                  {"Петя", "Пети", Male},
+                                  {"Соня", "Сони", Female}},
+                                 {{0, 1, false}, {3, 4, true}, {1, 2, true}, {2, 3, true}}, 1,
+                                 {2, 0, 3}));
+  set.push_back(NumberAnalogyQuestion(30, 3, {NumberTransform::ProductNext, 2, 0}, {2, 3, 5}, 6,
+                                      {42, 36, 56}));
 
-  // Band 4: rules that combine, or hide behind a likelier one.
+  // Band 4: three rules at once, or one nested inside another.
   {
     // No row or column joins or cancels the lines of two cells; each row shares a part and each
     // column shares a part, and a cell is the two together. The right one: the bottom line and
@@ -349,12 +352,14 @@ std::vector<Question> SampleQuestions() {
     MatrixRule rule{
         Box(0),
         {{Trait::Lines, Pattern(P::RowAndColumn, {L::Top, L::Level, L::Bottom | L::Falling}, 1,
-                                {L::Left, L::Upright, L::Right | L::Rising})}}};
+                                {L::Left, L::Upright, L::Right | L::Rising})},
+         {Trait::Dot, Pattern(P::Step, {2, 5, 0}, 2)}}};
+    // The dot moves on two places from cell to cell, each row from its own start: place 4.
     const int right = L::Bottom | L::Falling | L::Right | L::Rising;
-    set.push_back(
-        MatrixQuestion(31, 4, rule,
-                       {Box(right ^ (L::Falling | L::Rising)), Box(right ^ (L::Falling | L::Level)),
-                        Box(right ^ (L::Rising | L::Level))}));
+    set.push_back(MatrixQuestion(
+        31, 4, rule,
+        {Box(right ^ (L::Falling | L::Rising), 6), Box(right ^ (L::Falling | L::Level), 6),
+         Box(right ^ (L::Rising | L::Level), 4)}));
   }
   set.push_back(
       NumberSeriesQuestion(32, 4, Rule(K::InterleavedGrowing, 1, 1, 30, -3), 8, {10, 3, 15}));
@@ -363,39 +368,17 @@ std::vector<Question> SampleQuestions() {
                         {T("почтальоны", "почтальон", "почтальоном", "почтальонами"),
                          T("велосипедисты", "велосипедист", "велосипедистом", "велосипедистами"),
                          T("водители", "водитель", "водителем", "водителями")},
-                        {S{S::None, 1, 2}, S{S::Some, 0, 1}}, S{S::SomeNot, 0, 2},
-                        {S{S::None, 0, 2}, S{S::Some, 1, 2}, S{S::SomeNot, 1, 0}}));
-  // The hand moves one place on, then two, then three; the dot two places back, then three, then
-  // four. The right one: dot 4, hand 0.
-  set.push_back(SeriesQuestion(34, 4, Box(L::Frame, 5, 2), {{Trait::Hand, 1}, {Trait::Dot, -2}}, 3,
-                               {Box(L::Frame, 4, 1), Box(L::Frame, 5, 0), Box(L::Frame, 5, 1)},
+                        {S{S::None, 2, 1}, S{S::Some, 1, 0}}, S{S::SomeNot, 0, 2},
+                        {S{S::None, 2, 0}, S{S::SomeNot, 1, 0}, S{S::SomeNot, 2, 0}}));
+  // The hand moves one place on, then two, three and four; the dot two places back, then three,
+  // four and five. Four cells show three steps of each, so no doubling reads the same. The right
+  // one: dot 7, hand 4.
+  set.push_back(SeriesQuestion(34, 4, Box(L::Frame, 5, 2), {{Trait::Hand, 1}, {Trait::Dot, -2}}, 4,
+                               {Box(L::Frame, 7, 3), Box(L::Frame, 1, 4), Box(L::Frame, 1, 3)},
                                {{Trait::Hand, 1}, {Trait::Dot, -1}}));
   set.push_back(NumberAnalogyQuestion(35, 4, {NumberTransform::PlusReversed, 0, 0}, {27, 34, 15},
                                       46, {121, 132, 111}));
-  set.push_back(SyllogismQuestion(36, 4,
-                                  {T("повара", "повар", "поваром", "поварами"),
-                                   T("спортсмены", "спортсмен", "спортсменом", "спортсменами"),
-                                   T("бегуны", "бегун", "бегуном", "бегунами")},
-                                  {S{S::All, 2, 1}, S{S::SomeNot, 0, 1}}, S{S::SomeNot, 0, 2},
-                                  {S{S::SomeNot, 2, 0}, S{S::None, 0, 2}, S{S::SomeNot, 2, 1}}));
-  {
-    MatrixRule rule{
-        Box(0, 0),
-        {{Trait::Lines,
-          Pattern(P::Exclusive, {L::Top | L::Falling | L::Left, L::Upright | L::Right, L::Frame}, 1,
-                  {L::Top | L::Rising, L::Upright | L::Level | L::Bottom,
-                   L::Top | L::Bottom | L::Upright})},
-         {Trait::Dot, Pattern(P::Step, {1, 6, 3}, 2)}}};
-    // The right one: both sides and the upright line, the dot at place 7. The first wrong one
-    // joins the lines, as item 15 does.
-    const int right = L::Right | L::Left | L::Upright;
-    set.push_back(
-        MatrixQuestion(37, 4, rule,
-                       {Box(right ^ (L::Top | L::Bottom), 7), Box(right ^ (L::Top | L::Upright), 5),
-                        Box(right ^ (L::Bottom | L::Upright), 5)}));
-  }
-  set.push_back(NumberSeriesQuestion(38, 4, Rule(K::SumOfThree, 1, 1, 2), 7, {41, 37, 40}));
-  set.push_back(OrderingQuestion(39, 4, "Кто из шестерых третий по старшинству?",
+  set.push_back(OrderingQuestion(36, 4, "Кто из шестерых третий по старшинству?",
                                  {{"Аня", "Ани", Female},
                                   {"Гриша", "Гриши", Male},
                                   {"Боря", "Бори", Male},
@@ -404,16 +387,92 @@ std::vector<Question> SampleQuestions() {
                                   {"Егор", "Егора", Male}},
                                  {{3, 4, false},
                                   {1, 4, true},
-                                  {4, 5, true},
+                                  {1, 2, true},
                                   {0, 1, false},
                                   {2, 3, true},
                                   {0, 3, true},
-                                  {1, 2, true}},
+                                  {4, 5, true}},
                                  2, {3, 1, 4}));
+  {
+    MatrixRule rule{
+        Box(0, 0),
+        {{Trait::Lines,
+          Pattern(P::Exclusive, {L::Top | L::Falling | L::Left, L::Upright | L::Right, L::Frame}, 1,
+                  {L::Top | L::Rising, L::Upright | L::Level | L::Bottom,
+                   L::Top | L::Bottom | L::Upright})},
+         {Trait::Dot, Pattern(P::Step, {1, 6, 3}, 2)},
+         {Trait::Hand, Pattern(P::Step, {5, 7, 0}, -1)}}};
+    // The right one: both sides and the upright line, the dot at place 7, the hand towards place
+    // 6 (the hand moves one place back from cell to cell, and never lies along a line). The first
+    // wrong one joins the lines, as item 15 does.
+    const int right = L::Right | L::Left | L::Upright;
+    set.push_back(MatrixQuestion(
+        37, 4, rule,
+        {Box(right ^ (L::Top | L::Bottom), 7, 7), Box(right ^ (L::Top | L::Upright), 5, 6),
+         Box(right ^ (L::Bottom | L::Upright), 5, 7)}));
+  }
+  set.push_back(
+      NumberSeriesQuestion(38, 4, Rule(K::AddThenMultiply, 1, 1, 2, 1), 8, {72, 102, 136}));
+  set.push_back(SyllogismQuestion(39, 4,
+                                  {T("повара", "повар", "поваром", "поварами"),
+                                   T("спортсмены", "спортсмен", "спортсменом", "спортсменами"),
+                                   T("бегуны", "бегун", "бегуном", "бегунами")},
+                                  {S{S::All, 2, 1}, S{S::SomeNot, 0, 1}}, S{S::SomeNot, 0, 2},
+                                  {S{S::Some, 2, 0}, S{S::SomeNot, 2, 0}, S{S::SomeNot, 2, 1}}));
   set.push_back(TransformQuestion(
       40, 4,
       "Фигуру отразили в зеркале, стоящем справа от неё, а отражение повернули на четверть "
       "оборота против часовой стрелки. Что получилось?",
       PieceOf(Piece::Stair, 1), true, 3, {{true, 1}, {false, 3}, {false, 1}}));
   return set;
+}
+
+const std::vector<Judgement>& SampleJudgements() {
+  static const std::vector<Judgement> judgements = {
+      {1, 1, false, 10, "add 4"},
+      {2, 1, false, 10, "the dot moves one place on"},
+      {3, 1, false, 8, "the opposite"},
+      {4, 1, false, 10, "double"},
+      {5, 2, false, 15, "the form by row, the count by column"},
+      {6, 1, false, 8, "trees and a flower"},
+      {7, 1, false, 12, "times 3"},
+      {8, 1, false, 15, "a quarter turn clockwise"},
+      {9, 2, false, 20, "two premises chained"},
+      {10, 1, false, 15, "multiples of 7"},
+      {11, 1, false, 12, "a part and its whole"},
+      {12, 1, false, 20, "a mirror image"},
+      {13, 2, true, 20, "a step that grows by one"},
+      {14, 3, false, 30, "three facts chained"},
+      {15, 1, false, 30, "the third cell joins the lines of the two before"},
+      {16, 2, false, 25, "times 3, less 1"},
+      {17, 1, false, 15, "tools and a fastener"},
+      {18, 1, false, 20, "a quarter turn per cell, the mirror images as lures"},
+      {19, 2, false, 25, "add 5 and take 2 in turn"},
+      {20, 2, false, 40, "a universal negative and a particular premise"},
+      {21, 2, false, 40, "add 3 and double in turn"},
+      {22, 1, false, 50, "the one mirror image among turned pieces"},
+      {23, 2, false, 45, "a universal negative and a particular premise"},
+      {24, 2, true, 45, "the sum of the two before, less 1"},
+      {25, 3, false, 60, "two Latin squares and a count falling along the rows"},
+      {26, 2, true, 60, "two universal premises give only a particular conclusion"},
+      {27, 3, false, 60, "two series in turn, one adding and one doubling"},
+      {28, 2, false, 75, "the dot and the hand step on by different amounts"},
+      {29, 4, false, 50, "four facts chained out of order"},
+      {30, 2, true, 50, "the number times the number two more"},
+      {31, 3, false, 100, "each cell is its row's lines with its column's, and a dot stepping on"},
+      {32, 3, true, 90, "two series in turn, each step growing by its own unit"},
+      {33, 3, true, 75, "both premises must be turned round before they chain"},
+      {34, 4, true, 80, "the hand's and the dot's steps both grow, at different rates"},
+      {35, 2, true, 75, "the number plus the number read backwards"},
+      {36, 7, false, 120, "seven facts chained out of order"},
+      {37, 3, false, 120, "lines cancelled, a dot and a hand stepping on"},
+      {38, 3, true, 90, "add and double in turn, the addend growing by one"},
+      {39, 2, true, 90, "the particular negative premise read through the universal one"},
+      {40, 2, false, 50, "a mirror image turned anticlockwise"},
+  };
+  return judgements;
+}
+
+bool SeparatesAtTheTop(const Judgement& judgement) {
+  return (judgement.Rules >= 3 || judgement.Nested) && judgement.Seconds > 60;
 }

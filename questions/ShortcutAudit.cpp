@@ -133,6 +133,19 @@ std::vector<Shortcut> TextShortcuts(const Question& question) {
     }
     shortcuts.push_back({"the only male name", OnlyOne(male), false});
     shortcuts.push_back({"the only female name", OnlyOne(female), false});
+    // The fact read last is the one a hurried reader keeps in mind.
+    if (!ordering->Facts.empty()) {
+      const AgeFact& last = ordering->Facts.back();
+      const int subject = last.ToldAsYounger ? last.Younger : last.Older;
+      std::vector<int> named, about;
+      for (int option = 1; option <= OptionCount; ++option) {
+        const int person = ordering->Options[static_cast<std::size_t>(option - 1)];
+        if (person == last.Older || person == last.Younger) named.push_back(option);
+        if (person == subject) about.push_back(option);
+      }
+      shortcuts.push_back({"a person named in the last fact", named, false});
+      shortcuts.push_back({"the person the last fact is about", about, false});
+    }
   } else if (const auto* syllogism = BodyOf<Syllogism>(question)) {
     std::array<std::set<std::string>, OptionCount> words;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -168,6 +181,35 @@ std::vector<Shortcut> TextShortcuts(const Question& question) {
          {"the only affirmative statement", OnlyOne(affirmative), false},
          {"the only universal statement", OnlyOne(universal), false},
          {"the only particular statement", OnlyOne(particular), false}});
+    // A valid conclusion drops the term the premises share, and takes a negative or a particular
+    // form whenever a premise does (the premises' atmosphere); neither may point at the key.
+    const Statement& first = syllogism->Premises[0];
+    const Statement& second = syllogism->Premises[1];
+    int middle = -1;
+    for (int term : {first.Subject, first.Predicate}) {
+      if (term == second.Subject || term == second.Predicate) middle = term;
+    }
+    const auto isNegative = [](const Statement& statement) {
+      return statement.Is == Statement::None || statement.Is == Statement::SomeNot;
+    };
+    const auto isParticular = [](const Statement& statement) {
+      return statement.Is == Statement::Some || statement.Is == Statement::SomeNot;
+    };
+    const bool negativeAir = isNegative(first) || isNegative(second);
+    const bool particularAir = isParticular(first) || isParticular(second);
+    std::vector<int> without, with, inAir;
+    for (int option = 1; option <= OptionCount; ++option) {
+      const Statement& conclusion = syllogism->Options[static_cast<std::size_t>(option - 1)];
+      const bool hasMiddle = conclusion.Subject == middle || conclusion.Predicate == middle;
+      (hasMiddle ? with : without).push_back(option);
+      if (isNegative(conclusion) == negativeAir && isParticular(conclusion) == particularAir) {
+        inAir.push_back(option);
+      }
+    }
+    shortcuts.insert(shortcuts.end(),
+                     {{"the conclusion without the middle term", without, false},
+                      {"the conclusion with the middle term", with, false},
+                      {"the conclusion in the premises' atmosphere", inAir, false}});
   } else {
     std::array<std::string, OptionCount> animacy, gender, number;
     std::array<bool, OptionCount> proper{};
@@ -382,6 +424,8 @@ std::vector<std::string> ShortcutsToTheAnswer(const Question& question) {
   return found;
 }
 
+const char* const PlaceBefore = "the place the item of the same kind before was answered at";
+
 std::vector<StrategyScore> StrategyScores(std::span<const Question> questions) {
   std::vector<StrategyScore> scores;
   const auto tally = [&](const std::string& name, const std::vector<int>& picks, int right,
@@ -398,12 +442,18 @@ std::vector<StrategyScore> StrategyScores(std::span<const Question> questions) {
   static const char* const ranks[] = {
       "the smallest number offered", "the second smallest number offered",
       "the second largest number offered", "the largest number offered"};
+  std::map<QuestionKind, int> placeBefore;
   for (const Question& question : questions) {
     const int right = RightOption(question);
     if (right <= 0) continue;
     for (const Shortcut& shortcut : SurfaceShortcuts(question)) {
       tally(shortcut.Name, shortcut.Picks, right, question.Number);
     }
+    // A test-taker who has solved one item of a kind may answer the next at the same place.
+    if (const auto before = placeBefore.find(question.Kind); before != placeBefore.end()) {
+      tally(PlaceBefore, {before->second}, right, question.Number);
+    }
+    placeBefore[question.Kind] = right;
     if (!AnsweredWithNumber(question.Kind)) continue;
     std::vector<std::pair<long long, int>> byValue;
     for (int option = 1; option <= OptionCount; ++option) {
@@ -419,6 +469,18 @@ std::vector<StrategyScore> StrategyScores(std::span<const Question> questions) {
 
 std::vector<std::string> SetShortcuts(std::span<const Question> questions) {
   std::vector<std::string> found;
+  std::map<QuestionKind, std::set<int>> places;
+  std::map<QuestionKind, int> items;
+  for (const Question& question : questions) {
+    places[question.Kind].insert(RightOption(question));
+    ++items[question.Kind];
+  }
+  for (const auto& [kind, keyed] : places) {
+    if (items[kind] > 1 && keyed.size() == 1) {
+      found.push_back("every " + KindName(kind) + " item is answered by option " +
+                      std::to_string(*keyed.begin()));
+    }
+  }
   for (const StrategyScore& score : StrategyScores(questions)) {
     if (3 * score.Scored <= score.Applies + 1e-9) continue;
     std::string items;

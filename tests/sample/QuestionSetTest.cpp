@@ -56,6 +56,44 @@ TEST(SampleQuestionSet, FollowsTheBlueprint) {
   }
 }
 
+// Band 4 holds at least eight items that need three rules at once or a nested one and more than a
+// minute, and each band takes longer than the one before.
+TEST(SampleQuestionSet, HasATopThatSeparates) {
+  const std::vector<Judgement>& judgements = SampleJudgements();
+  ASSERT_EQ(judgements.size(), Set().size());
+  std::map<int, int> seconds, slowest, quickest;
+  int separating = 0;
+  for (std::size_t i = 0; i < judgements.size(); ++i) {
+    const Judgement& judgement = judgements[i];
+    const Question& question = Set()[i];
+    ASSERT_EQ(judgement.Number, question.Number);
+    const int band = question.Band;
+    seconds[band] += judgement.Seconds;
+    slowest[band] = std::max(slowest[band], judgement.Seconds);
+    quickest[band] =
+        quickest.contains(band) ? std::min(quickest[band], judgement.Seconds) : judgement.Seconds;
+    separating += band == 4 && SeparatesAtTheTop(judgement);
+    // No judgement may count fewer rules than the item is built on.
+    if (const auto* matrix = std::get_if<FigureMatrix>(&question.Body)) {
+      EXPECT_GE(judgement.Rules, static_cast<int>(matrix->Rule.Patterns.size()))
+          << "question " << question.Number;
+    } else if (const auto* series = std::get_if<FigureSeries>(&question.Body)) {
+      EXPECT_GE(judgement.Rules, static_cast<int>(series->Steps.size()))
+          << "question " << question.Number;
+      EXPECT_EQ(judgement.Nested, !series->Growths.empty()) << "question " << question.Number;
+    } else if (const auto* ordering = std::get_if<Ordering>(&question.Body)) {
+      EXPECT_EQ(judgement.Rules, static_cast<int>(ordering->Facts.size()))
+          << "question " << question.Number;
+    } else if (std::holds_alternative<Syllogism>(question.Body)) {
+      EXPECT_GE(judgement.Rules, 2) << "question " << question.Number;
+    }
+  }
+  EXPECT_GE(separating, 8);
+  for (int band = 2; band <= 4; ++band) EXPECT_GT(seconds[band], seconds[band - 1]) << band;
+  EXPECT_GT(quickest[3], slowest[1]);
+  EXPECT_GT(quickest[4], slowest[2]);
+}
+
 class EachSampleQuestion : public testing::TestWithParam<int> {
  protected:
   const Question& Current() const { return Set().at(static_cast<std::size_t>(GetParam() - 1)); }
@@ -107,12 +145,12 @@ TEST(SampleQuestionSet, RewardsNoWayOfAnsweringWithoutSolving) {
   for (const std::string& shared : SharedFigures(Set())) ADD_FAILURE() << shared;
   // The check itself: a set whose right numbers are all the second smallest is refused.
   std::vector<Question> middling;
-  for (int number : {1, 4, 16, 19})
+  for (int number : {1, 4, 16, 21})
     middling.push_back(Set().at(static_cast<std::size_t>(number - 1)));
   const std::vector<std::string> found = SetShortcuts(middling);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found.front(),
-            "the second smallest number offered scores 4 of the 4 items it applies to: 1 4 16 19");
+            "the second smallest number offered scores 4 of the 4 items it applies to: 1 4 16 21");
 }
 
 // ---- The shortcut check itself, on items built with a shortcut ---------------------------------
@@ -199,6 +237,22 @@ Question EldestWith(const std::array<int, OptionCount>& options) {
                 0,
                 options};
   return {1, QuestionKind::OrderingKind, 2, "?", body};
+}
+
+// Who is the eldest: the same four, the facts told in the given order.
+Question EldestToldAs(const std::vector<AgeFact>& facts,
+                      const std::array<int, OptionCount>& options, int number = 1) {
+  Question question = EldestWith(options);
+  question.Number = number;
+  std::get<Ordering>(question.Body).Facts = facts;
+  return question;
+}
+
+// All tourists are anglers, all anglers are gardeners, with the conclusions given.
+Question ConclusionsOf(const std::array<Statement, OptionCount>& options, int number = 1) {
+  Question question = ConclusionsWith(options);
+  question.Number = number;
+  return question;
 }
 
 struct ShortcutCase {
@@ -293,6 +347,28 @@ INSTANTIATE_TEST_SUITE_P(
                  Stroke::Top | Stroke::Bottom | Stroke::Rising | Stroke::Upright | Stroke::Right,
                  Stroke::Top | Stroke::Bottom | Stroke::Rising | Stroke::Upright | Stroke::Level}),
             "the option with the fewest lines"},
+        // The one conclusion that leaves out the anglers, whom both premises name.
+        ShortcutCase{"OnlyConclusionWithoutTheMiddleTerm",
+                     ConclusionsWith(
+                         {Statement{Statement::All, 0, 2}, Statement{Statement::All, 1, 0},
+                          Statement{Statement::SomeNot, 2, 1}, Statement{Statement::None, 1, 0}}),
+                     "the conclusion without the middle term"},
+        // «Некоторые рыбаки — садоводы» follows, and is the one option naming the anglers.
+        ShortcutCase{"OnlyConclusionWithTheMiddleTerm",
+                     ConclusionsWith(
+                         {Statement{Statement::Some, 1, 2}, Statement{Statement::All, 2, 0},
+                          Statement{Statement::SomeNot, 0, 2}, Statement{Statement::None, 0, 2}}),
+                     "the conclusion with the middle term"},
+        // Two universal affirmative premises, and the one universal affirmative conclusion.
+        ShortcutCase{"OnlyConclusionInTheAtmosphere",
+                     ConclusionsWith(
+                         {Statement{Statement::All, 0, 2}, Statement{Statement::None, 0, 2},
+                          Statement{Statement::SomeNot, 2, 0}, Statement{Statement::None, 2, 0}}),
+                     "the conclusion in the premises' atmosphere"},
+        // «Дима старше Оли» told last: the eldest is who the last fact is about.
+        ShortcutCase{"AnswerTheLastFactIsAbout",
+                     EldestToldAs({{0, 1, false}, {1, 3, false}, {2, 0, false}}, {2, 0, 1, 3}),
+                     "the person the last fact is about"},
         // A word outside everyday speech, whose traits the check does not know.
         ShortcutCase{"WordOutsideTheEverydayList",
                      ToolOfWorkerWith({"художник", "скальпель", "холст", "картина"}),
@@ -320,6 +396,60 @@ TEST(ShortcutCheck, CountsAGuessAmongTiedPicksOverTheSet) {
       std::find(found.begin(), found.end(),
                 "the longest option by letters scores 1.5 of the 3 items it applies to: 1 2 3"),
       found.end());
+}
+
+// Three ordering items answered at one place, and answered by a person the last fact names: each
+// is a way through the set a test-taker may find without ordering anyone.
+TEST(ShortcutCheck, RefusesOrderingItemsAnsweredAlikeOrFromTheLastFact) {
+  const std::vector<AgeFact> lastNamesTheEldest = {{0, 1, false}, {1, 3, false}, {2, 0, false}};
+  std::vector<Question> alike;
+  for (int number = 1; number <= 3; ++number) {
+    alike.push_back(EldestToldAs(lastNamesTheEldest, {2, 0, 1, 3}, number));
+  }
+  const std::vector<std::string> found = SetShortcuts(alike);
+  EXPECT_NE(
+      std::find(found.begin(), found.end(), "every order by age item is answered by option 1"),
+      found.end());
+  EXPECT_NE(std::find(found.begin(), found.end(),
+                      "a person named in the last fact scores 1.5 of the 3 items it applies to: "
+                      "1 2 3"),
+            found.end());
+  EXPECT_NE(std::find(found.begin(), found.end(),
+                      "the place the item of the same kind before was answered at scores 2 of "
+                      "the 2 items it applies to: 2 3"),
+            found.end());
+  // Told with the eldest first and the right one moved on, none of these ways is left (the only
+  // male name still is one: Дима is the eldest).
+  std::vector<Question> apart;
+  const std::vector<AgeFact> lastNamesOthers = {{2, 0, false}, {0, 1, false}, {1, 3, false}};
+  apart.push_back(EldestToldAs(lastNamesOthers, {2, 0, 1, 3}, 1));
+  apart.push_back(EldestToldAs(lastNamesOthers, {0, 2, 1, 3}, 2));
+  apart.push_back(EldestToldAs(lastNamesOthers, {0, 1, 2, 3}, 3));
+  for (const std::string& shortcut : SetShortcuts(apart)) {
+    for (const char* way : {"every order by age item", "a person named in the last fact",
+                            "the place the item of the same kind before"}) {
+      EXPECT_FALSE(shortcut.starts_with(way)) << shortcut;
+    }
+  }
+}
+
+// Syllogisms whose right conclusion is always the one without the middle term, or the one in the
+// premises' atmosphere, give the set away even where each item leaves a guess among two.
+TEST(ShortcutCheck, CountsTheMiddleTermAndTheAtmosphereOverTheSet) {
+  using St = Statement;
+  std::vector<Question> set;
+  for (int number = 1; number <= 3; ++number) {
+    set.push_back(ConclusionsOf(
+        {St{St::All, 0, 2}, St{St::All, 2, 0}, St{St::SomeNot, 1, 0}, St{St::None, 1, 2}}, number));
+  }
+  EXPECT_TRUE(ShortcutsToTheAnswer(set.front()).empty());
+  const std::vector<std::string> found = SetShortcuts(set);
+  for (const char* expected :
+       {"the conclusion without the middle term scores 1.5 of the 3 items it applies to: 1 2 3",
+        "the conclusion in the premises' atmosphere scores 1.5 of the 3 items it applies to: 1 2 "
+        "3"}) {
+    EXPECT_NE(std::find(found.begin(), found.end(), expected), found.end()) << expected;
+  }
 }
 
 // Two items showing one piece, or one figure among the options, lean on each other.
@@ -417,12 +547,31 @@ TEST(SampleQuestionSet, AsksForNoSchoolKnowledge) {
   for (const auto& [number, analogy] : BodiesOf<WordAnalogy>()) {
     EXPECT_EQ(analogy->Rule.Shift, 0) << "question " << number;
   }
-  const auto puzzles = BodiesOf<Puzzle>();
-  EXPECT_LE(puzzles.size(), 1u);
-  for (const auto& [number, puzzle] : puzzles) {
-    // Distance over the sum of the speeds is the template; told this way it is not the answer.
-    const long long templated = puzzle->P[0] / (puzzle->P[1] + puzzle->P[2]);
-    EXPECT_FALSE(Fits(*puzzle, templated)) << "question " << number;
+  EXPECT_TRUE(BodiesOf<Puzzle>().empty());
+  // Series a solver may know by name: the sum of the terms before, and the halve-or-triple rule.
+  int sums = 0;
+  for (const auto& [number, series] : BodiesOf<Series>()) {
+    EXPECT_NE(series->Rule.Kind, SeriesKind::SumOfThree) << "question " << number;
+    sums += series->Rule.Kind == SeriesKind::SumOfTwoLess;
+  }
+  EXPECT_LE(sums, 1);
+  for (const auto& [number, analogy] : BodiesOf<NumberAnalogy>()) {
+    EXPECT_NE(analogy->Rule.Is, NumberTransform::ByParity) << "question " << number;
+  }
+}
+
+// Each conclusion the key asks for needs both premises: from either alone it does not follow.
+TEST(SampleSyllogisms, NeedBothPremisesForTheKeyedConclusion) {
+  const auto syllogisms = BodiesOf<Syllogism>();
+  ASSERT_FALSE(syllogisms.empty());
+  for (const auto& [number, syllogism] : syllogisms) {
+    const Statement& keyed = syllogism->Options[static_cast<std::size_t>(KeyOption(number) - 1)];
+    EXPECT_TRUE(Follows(*syllogism, keyed)) << "question " << number;
+    for (const Statement& premise : syllogism->Premises) {
+      Syllogism alone = *syllogism;
+      alone.Premises = {premise, premise};
+      EXPECT_FALSE(Follows(alone, keyed)) << "question " << number;
+    }
   }
 }
 
@@ -505,9 +654,10 @@ TEST(SampleFigureMatrices, ChangingAnyShownCellBreaksTheRule) {
   }
 }
 
-TEST(SamplePuzzles, TellTheNumbersTheAnswerIsWorkedOutFrom) {
+TEST(Puzzles, TellTheNumbersTheAnswerIsWorkedOutFrom) {
   const std::regex numberPattern("[0-9]+");
-  for (const auto& [number, puzzle] : BodiesOf<Puzzle>()) {
+  const Puzzle late{Puzzle::LateMeeting, {40, 4, 5}, {}};
+  for (const auto& [number, puzzle] : {std::pair{1, &late}}) {
     const std::string text = PuzzleText(*puzzle);
     std::set<long long> told;
     for (auto match = std::sregex_iterator(text.begin(), text.end(), numberPattern);
@@ -610,6 +760,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {20, 3, 17, 6, 14, 12, 11, 24}},
         SeriesCase{
             "SumOfTwoLess", {SeriesKind::SumOfTwoLess, 2, 3, 1}, {2, 3, 4, 6, 9, 14, 22, 35}},
+        // + 1, * 2, + 2, * 2, + 3, * 2, + 4, * 2.
+        SeriesCase{"AddThenMultiply",
+                   {SeriesKind::AddThenMultiply, 1, 1, 2, 1},
+                   {1, 2, 4, 6, 12, 15, 30, 34, 68}},
         // 1, 2, 4, 7, 11 at the even places; 30, 27, 21, 12 at the odd ones.
         SeriesCase{"InterleavedGrowing",
                    {SeriesKind::InterleavedGrowing, 1, 1, 30, -3},
@@ -620,6 +774,8 @@ TEST(NumberTransforms, GiveTheNumbersWorkedOutByHand) {
   const NumberTransform parity{NumberTransform::ByParity, 2, 3};
   EXPECT_EQ(Apply(parity, 8), 4);
   EXPECT_EQ(Apply(parity, 7), 22);
+  const NumberTransform next{NumberTransform::ProductNext, 2, 0};
+  EXPECT_EQ(Apply(next, 6), 48);
   const NumberTransform reversed{NumberTransform::PlusReversed, 0, 0};
   EXPECT_EQ(Apply(reversed, 27), 99);
   EXPECT_EQ(Apply(reversed, 46), 110);
@@ -635,7 +791,7 @@ TEST(LateMeeting, CountsTheHourTheSecondStartsLate) {
   EXPECT_FALSE(Fits(puzzle, 0));
 }
 
-// A step that grows: the hand of question 34 moves one place, then two, then three.
+// A step that grows: the hand of question 34 moves one place, then two, three and four.
 TEST(FigureSeriesTerms, AddTheGrowthToEveryStep) {
   FigureSeries series{Figure{}, {{Trait::Hand, 1}, {Trait::Dot, -2}}, {}, {}, {{Trait::Hand, 1}}};
   series.First.Hand = 2;

@@ -1,11 +1,13 @@
 // Draws the sample question pictures: question_set FOLDER writes FOLDER/imagelib/qwe1.jpg ...
 // qwe40.jpg; question_set --list prints each question with its right option.
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <numeric>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -71,6 +73,8 @@ const char* SeriesRuleText(SeriesKind kind) {
       return "sum of the two before less C";
     case SeriesKind::InterleavedGrowing:
       return "two series in turn, steps growing by B and by D";
+    case SeriesKind::AddThenMultiply:
+      return "add B and multiply by C in turn, the addend growing by D";
   }
   return "";
 }
@@ -218,8 +222,14 @@ std::string RuleOf(const Question& question) {
       question.Body);
 }
 
+std::string Judged(const Judgement& judgement) {
+  return std::to_string(judgement.Rules) + (judgement.Rules == 1 ? " rule" : " rules") +
+         (judgement.Nested ? ", nested" : "") + ", " + std::to_string(judgement.Seconds) + " s";
+}
+
 void List(const std::vector<Question>& questions) {
   std::map<std::pair<Section, int>, int> blueprint;
+  const std::vector<Judgement>& judgements = SampleJudgements();
   for (const Question& question : questions) {
     ++blueprint[{SectionOf(question.Kind), question.Band}];
     std::cout << question.Number << ". [" << SectionName(SectionOf(question.Kind)) << ", band "
@@ -245,6 +255,26 @@ void List(const std::vector<Question>& questions) {
       total += blueprint[{section, band}];
     }
     std::cout << "  (" << total << ")\n";
+  }
+  std::cout << "\njudged (the rules held at once, nested when one sits inside another, and the "
+               "seconds a strong adult is judged to need; not measured):\n";
+  for (int band = 1; band <= 4; ++band) {
+    std::vector<int> seconds;
+    int separating = 0, count = 0;
+    std::cout << "  band " << band << ":\n";
+    for (const Judgement& judgement : judgements) {
+      if ((judgement.Number - 1) / 10 + 1 != band) continue;
+      std::cout << "    " << judgement.Number << ". " << Judged(judgement) << ": "
+                << judgement.Needs << '\n';
+      seconds.push_back(judgement.Seconds);
+      separating += SeparatesAtTheTop(judgement);
+      ++count;
+    }
+    std::sort(seconds.begin(), seconds.end());
+    const int total = std::accumulate(seconds.begin(), seconds.end(), 0);
+    std::cout << "    " << total << " s in all, " << seconds.front() << " to " << seconds.back()
+              << " s; " << separating << " of " << count
+              << " need three rules or a nested one and more than a minute\n";
   }
   std::cout << "\nanswering without solving (a pick of k options holding the right one scores "
                "1/k; at most a third of the items a way applies to):\n";
