@@ -248,7 +248,7 @@ std::vector<std::pair<int, int>> PieceSquares(Piece piece) {
     case Piece::Boot:
       return {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {1, 1}, {0, 3}};
     case Piece::Flag:
-      return {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {0, 1}, {0, 2}, {0, 3}};
+      return {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {0, 1}, {0, 2}};
     case Piece::Seat:
       return {{0, 0}, {0, 1}, {1, 1}, {2, 1}, {2, 2}, {0, 2}, {2, 0}, {0, 3}};
     case Piece::Stair:

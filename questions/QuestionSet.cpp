@@ -279,6 +279,7 @@ std::vector<Question> SampleQuestions() {
                                        {W("молоток", "инструмент"), W("пила", "инструмент"),
                                         W("шуруп", "крепёж"), W("дрель", "инструмент")},
                                        2));
+  // The flag is three squares across however it is turned, so the four cells stand in one row.
   set.push_back(SeriesQuestion(
       18, 2, PieceOf(Piece::Flag), {{Trait::Turn, 1}}, 3,
       {PieceOf(Piece::Flag, 1), PieceOf(Piece::Flag, 3, true), PieceOf(Piece::Flag, 1, true)}));
