@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/TestState.h"
@@ -122,6 +123,40 @@ TEST(SampleLegibility, SetsTheArrowsOfNumberRowsInOneColumn) {
     }
   }
   EXPECT_GT(tables, 0);
+}
+
+// How many boxes stand side by side in the top row of cell boxes: the runs of their grey frame
+// along that row's top edge. The heading's rule and the prompt above it are drawn in other
+// colours.
+int BoxesInTheFirstRow(const Picture& page) {
+  const PictureSize size = page.Stored();
+  for (int y = 50; y < size.Height; ++y) {
+    int boxes = 0;
+    int run = 0;
+    for (int x = 0; x <= size.Width; ++x) {
+      if (x < size.Width && Near(page.Row(y) + 3 * x, 0x8a, 0x96, 0xa8, 24)) {
+        ++run;
+        continue;
+      }
+      if (run >= 40) ++boxes;
+      run = 0;
+    }
+    if (boxes > 0) return boxes;
+  }
+  return 0;
+}
+
+// A series is read along one row; a "?" wrapped onto a row of its own reads as a new question.
+TEST(SampleLegibility, StandsEverySeriesInOneRow) {
+  int series = 0;
+  for (const Question& question : SampleQuestions()) {
+    if (question.Kind != QuestionKind::FigureSeriesKind) continue;
+    ++series;
+    const auto& cells = std::get<FigureSeries>(question.Body).Cells;
+    EXPECT_EQ(BoxesInTheFirstRow(SamplePage(question.Number)), static_cast<int>(cells.size()) + 1)
+        << "question " << question.Number;
+  }
+  EXPECT_GT(series, 0);
 }
 
 // A dot or a hand is told by its place on the square of eight places; where the figure's strokes
