@@ -76,6 +76,7 @@ if(NOT IQTEST_WINDOW_ICON_ICO)
   return()
 endif()
 set(IQTEST_MSI ${CMAKE_BINARY_DIR}/${IQTEST_MSI_NAME})
+file(GLOB wizard_tables ${windows_dir}/wizard/*.idt)
 add_custom_command(
   OUTPUT ${IQTEST_MSI}
   COMMAND ${CMAKE_COMMAND} -DSTAGE=${work}/iqtest -DVERSION=${PROJECT_VERSION}
@@ -83,6 +84,7 @@ add_custom_command(
           -P ${CMAKE_CURRENT_LIST_DIR}/PackMsi.cmake
   COMMAND ${sign} ${IQTEST_MSI}
   DEPENDS ${zip} ${windows_dir}/iqtest.wxs.in ${CMAKE_CURRENT_LIST_DIR}/PackMsi.cmake
+          ${wizard_tables}
           ${CMAKE_CURRENT_LIST_DIR}/WindowsProduct.cmake ${IQTEST_WINDOW_ICON_ICO}
   COMMENT "Building ${IQTEST_MSI_NAME}"
   VERBATIM)
