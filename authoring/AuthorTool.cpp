@@ -131,14 +131,21 @@ PreparedTest PrepareTest(const std::filesystem::path& file) {
 }
 
 std::string AnswerSheet(const PreparedTest& test) {
-  std::string sheet =
-      "Ответы к тесту из файла «" + test.Name + "»\n\nВопрос  Ответ  Текст ответа\n";
+  // On Windows for Notepad, which before Windows 10 shows lines ended by LF alone as one and reads
+  // UTF-8 without a byte-order mark in the ANSI code page.
+#ifdef _WIN32
+  const std::string start = "\xEF\xBB\xBF", end = "\r\n";
+#else
+  const std::string start, end = "\n";
+#endif
+  std::string sheet = start + "Ответы к тесту из файла «" + test.Name + "»" + end + end +
+                      "Вопрос  Ответ  Текст ответа" + end;
   for (const PreparedQuestion& question : test.Questions) {
     const std::string number = std::to_string(question.Source.Number);
     const auto key = static_cast<std::size_t>(KeyPosition(question.Source.Number) - 1);
     sheet += std::string(6 - number.size(), ' ') + number + "  " + std::string(5, ' ') +
              std::to_string(key + 1) + "  " +
-             question.Source.Options[static_cast<std::size_t>(question.Shown[key])].Text + "\n";
+             question.Source.Options[static_cast<std::size_t>(question.Shown[key])].Text + end;
   }
   return sheet;
 }

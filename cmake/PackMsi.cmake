@@ -94,6 +94,38 @@ msi_sql("UPDATE `Property` SET `Value`='QUESTIONSDIR;WIX_DOWNGRADE_DETECTED;WIX_
 msi_sql("DELETE FROM `Upgrade` WHERE `ActionProperty`='WIX_UPGRADE_DETECTED'")
 msi_sql("INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMax`, `Attributes`, `ActionProperty`) VALUES ('{${UPGRADE_CODE}}', '${MSI_VERSION}', 513, 'WIX_UPGRADE_DETECTED')")
 msi_sql("UPDATE `InstallExecuteSequence` SET `Sequence`=1401 WHERE `Action`='RemoveExistingProducts'")
+
+# The wizard a double-click shows, in Russian: welcome, the questions folder (QUESTIONSDIR, with a
+# folder browser), progress, and the end; a silent install (/qn) shows none of it. Its tables are
+# written in wizard/ beside the template, in UTF-8 as msibuild reads them.
+get_filename_component(wizard ${TEMPLATE} DIRECTORY)
+foreach(table Dialog Control ControlEvent EventMapping TextStyle)
+  if(NOT failed)
+    execute_process(COMMAND ${MSIBUILD} ${MSI} -i ${wizard}/wizard/${table}.idt
+                    RESULT_VARIABLE failed)
+  endif()
+endforeach()
+# The uninstall entry's estimated size, in KB, as Windows Installer takes it from ARPSIZE.
+file(GLOB_RECURSE staged ${STAGE}/*)
+set(bytes 0)
+foreach(file ${staged})
+  file(SIZE ${file} size)
+  math(EXPR bytes "${bytes} + ${size}")
+endforeach()
+math(EXPR kilobytes "(${bytes} + 1023) / 1024")
+foreach(property "DefaultUIFont|Normal" "ARPSIZE|${kilobytes}" "_QuestionsDirProperty|QUESTIONSDIR"
+                 "_BrowseProperty|QUESTIONSDIR")
+  string(REPLACE "|" "', '" values "${property}")
+  msi_sql("INSERT INTO `Property` (`Property`, `Value`) VALUES ('${values}')")
+endforeach()
+# The remembered questions folder is what the wizard shows first, as the service uses it.
+foreach(row "RememberedQuestionsDir|NOT QUESTIONSDIR AND SAVEDQUESTIONSDIR|51"
+            "WelcomeDlg|NOT Installed|1230" "ProgressDlg| |1280" "ExitDlg| |-1"
+            "UserExitDlg| |-2" "FatalErrorDlg| |-3")
+  string(REGEX MATCH "^([^|]*)\\|([^|]*)\\|(.*)$" row "${row}")
+  string(STRIP "${CMAKE_MATCH_2}" condition)
+  msi_sql("INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES ('${CMAKE_MATCH_1}', '${condition}', ${CMAKE_MATCH_3})")
+endforeach()
 if(failed)
   file(REMOVE ${MSI})
   message(FATAL_ERROR "msibuild could not complete ${MSI}")

@@ -31,12 +31,24 @@ if(TARGET iqtest-author)
       iqtest-author.exe вопросы.txt ПАПКА
   Она запишет ПАПКА\\imagelib\\qwe1.jpg ... qwe40.jpg и лист ответов ПАПКА\\ответы.txt, сама ставя каждый
   верный ответ туда, где его ждёт встроенный ключ. Образец с пояснениями - example-test\\questions.txt.
+  Двойной щелчок по iqtest-author.exe открывает окно выбора файла вопросов.
+  Файл вопросов - обычный текст в кодировке UTF-8 (в Блокноте: «Сохранить как», «Кодировка:
+  UTF-8»); программа читает его и с меткой порядка байтов, и без неё, с концами строк и Windows,
+  и Unix. Лист ответов она пишет для Блокнота: UTF-8 с меткой порядка байтов, концы строк Windows.
+  Установленный образец лежит в «Program Files», где писать нельзя: скопируйте папку example-test
+  к себе (например, в «Документы») и правьте копию.
 ")
   string(APPEND README_EN_AUTHOR "  Your own questions can be written in any text editor and turned into pictures by
   iqtest-author.exe: drop the questions file on iqtest-author.exe, or type
       iqtest-author.exe questions.txt FOLDER
   It writes FOLDER\\imagelib\\qwe1.jpg ... qwe40.jpg and the answer sheet FOLDER\\ответы.txt, putting each
   right answer where the built-in key expects it. An example with comments: example-test\\questions.txt.
+  Double-clicking iqtest-author.exe opens a dialog to choose the questions file.
+  A questions file is plain text in UTF-8 (in Notepad: "Save as", "Encoding: UTF-8"); the tool
+  reads it with or without a byte-order mark, with Windows or Unix line ends. It writes the answer
+  sheet for Notepad: UTF-8 with a byte-order mark, Windows line ends.
+  The installed example lies in Program Files, which cannot be written to: copy the example-test
+  folder to a folder of your own (Documents, say) and edit the copy.
 ")
 endif()
 set(readmes "")
@@ -64,6 +76,7 @@ if(NOT IQTEST_WINDOW_ICON_ICO)
   return()
 endif()
 set(IQTEST_MSI ${CMAKE_BINARY_DIR}/${IQTEST_MSI_NAME})
+file(GLOB wizard_tables ${windows_dir}/wizard/*.idt)
 add_custom_command(
   OUTPUT ${IQTEST_MSI}
   COMMAND ${CMAKE_COMMAND} -DSTAGE=${work}/iqtest -DVERSION=${PROJECT_VERSION}
@@ -71,6 +84,7 @@ add_custom_command(
           -P ${CMAKE_CURRENT_LIST_DIR}/PackMsi.cmake
   COMMAND ${sign} ${IQTEST_MSI}
   DEPENDS ${zip} ${windows_dir}/iqtest.wxs.in ${CMAKE_CURRENT_LIST_DIR}/PackMsi.cmake
+          ${wizard_tables}
           ${CMAKE_CURRENT_LIST_DIR}/WindowsProduct.cmake ${IQTEST_WINDOW_ICON_ICO}
   COMMENT "Building ${IQTEST_MSI_NAME}"
   VERBATIM)

@@ -1,5 +1,6 @@
 # iqtest_windows_resources(TARGET DESCRIPTION): an exe's version resource, icon group and
-# application manifest, compiled by windres into the exe. DESCRIPTION is the Russian file
+# application manifest, compiled by windres into the exe, and its DLL search limited to the system
+# folder before anything else runs. DESCRIPTION is the Russian file
 # description Explorer and the task manager show. Calling it again for a target does nothing.
 enable_language(RC)
 
@@ -9,6 +10,38 @@ set(IQTEST_WINDOW_ICON_ICO "" CACHE FILEPATH
 
 set(iqtest_resources_dir ${CMAKE_CURRENT_LIST_DIR}/../packaging/windows)
 cmake_path(ABSOLUTE_PATH iqtest_resources_dir NORMALIZE)
+
+find_program(IQTEST_DLLTOOL NAMES ${IQTEST_MINGW_TRIPLET}-dlltool dlltool REQUIRED)
+
+# iqtest_delay_loaded(NAME DLL): the target delayed_NAME, linked instead of the import library
+# NAME of a system DLL outside the KnownDLLs list, so that the DLL is loaded at its first call,
+# after the exe has limited the search to the system folder (system-dlls-only.cpp), not by the
+# loader at start-up along the default search order, which begins beside the exe. Its functions
+# are those the import library names; its data (interface ids) come from elsewhere (uuid), and
+# what the import library defines itself (mingw's GDI+ caches) from it, after the delayed ones.
+function(iqtest_delay_loaded name dll)
+  if(TARGET delayed_${name})
+    return()
+  endif()
+  find_library(import NAMES lib${name}.a ${name} NO_CACHE REQUIRED)
+  execute_process(COMMAND ${CMAKE_NM} -g ${import} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "__imp_[A-Za-z0-9_]+" functions "${symbols}")
+  list(TRANSFORM functions REPLACE "^__imp_" "")
+  list(FILTER functions EXCLUDE REGEX "^(IID|LIBID|CLSID|GUID)_")
+  list(REMOVE_DUPLICATES functions)
+  list(JOIN functions "\n" exports)
+  set(out ${CMAKE_BINARY_DIR}/delay-loaded)
+  file(MAKE_DIRECTORY ${out})
+  file(WRITE ${out}/${name}.def "LIBRARY ${dll}\nEXPORTS\n${exports}\n")
+  execute_process(COMMAND ${IQTEST_DLLTOOL} --input-def ${out}/${name}.def --dllname ${dll}
+                          --output-delaylib ${out}/lib${name}-delayed.a COMMAND_ERROR_IS_FATAL ANY)
+  add_library(delayed_${name} INTERFACE)
+  target_link_libraries(delayed_${name} INTERFACE ${out}/lib${name}-delayed.a delayimp ${import})
+endfunction()
+
+iqtest_delay_loaded(oleacc OLEACC.dll)
+iqtest_delay_loaded(uxtheme UxTheme.dll)
+iqtest_delay_loaded(gdiplus gdiplus.dll)
 
 function(iqtest_windows_resources target description)
   get_target_property(done ${target} IQTEST_WINDOWS_RESOURCES)
@@ -55,7 +88,7 @@ function(iqtest_windows_resources target description)
   endif()
   configure_file(${iqtest_resources_dir}/iqtest.manifest.in ${IQTEST_RC_MANIFEST} @ONLY)
   configure_file(${iqtest_resources_dir}/resources.rc.in ${out}.rc @ONLY)
-  target_sources(${target} PRIVATE ${out}.rc)
+  target_sources(${target} PRIVATE ${out}.rc ${iqtest_resources_dir}/system-dlls-only.cpp)
   set_source_files_properties(${out}.rc TARGET_DIRECTORY ${target}
                               PROPERTIES OBJECT_DEPENDS "${depends}")
 endfunction()

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 #include "gui/Boundary.h"
 #include "gui/Control.h"
@@ -38,6 +39,14 @@ class FormAccessible : public QAccessibleWidget {
     return QAccessibleWidget::text(kind);
   }
 };
+
+// The forms' windows in the order they were last active or asked to be, the latest first.
+std::vector<FormWindow*> activeOrder;
+
+void MoveToFront(FormWindow& window) {
+  std::erase(activeOrder, &window);
+  activeOrder.insert(activeOrder.begin(), &window);
+}
 
 QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object) {
   auto* window = dynamic_cast<FormWindow*>(object);
@@ -72,6 +81,7 @@ TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
   palette.setColor(QPalette::Window, palette.color(QPalette::Button));
   window.setPalette(palette);
   window.onActivate = [this] {
+    MoveToFront(impl_->window);
     if (TControl* target = FocusOnActivation()) {
       WidgetOf(*target)->setFocus(Qt::ActiveWindowFocusReason);
     }
@@ -86,7 +96,9 @@ TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
   SetFont(TFont{});
 }
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+  std::erase(activeOrder, &impl_->window);
+}
 
 void TForm::SetBounds(int left, int top, int width, int height) {
   impl_->window.setGeometry(left + kFrameLeft, top + kFrameTop, std::max(0, width - kFrameWidth),
@@ -139,10 +151,24 @@ void TForm::Show() {
   }
   window.raise();
   window.activateWindow();
+  MoveToFront(impl_->window);
 }
 
+// The form active before this one takes the activation back before this one goes, rather than
+// whatever window the desktop picks; not when another form was shown meanwhile and waits for it.
 void TForm::Hide() {
-  impl_->window.hide();
+  FormWindow& window = impl_->window;
+  if (window.isActiveWindow() && !activeOrder.empty() && activeOrder.front() == &window) {
+    for (FormWindow* before : activeOrder) {
+      if (before != &window && before->isVisible()) {
+        before->raise();
+        before->activateWindow();
+        break;
+      }
+    }
+  }
+  std::erase(activeOrder, &window);
+  window.hide();
 }
 
 bool TForm::Visible() const {

@@ -14,7 +14,8 @@ constexpr wchar_t kApplicationClass[] = L"IqtestApplication";
 constexpr UINT kHandActivationOn = WM_APP + 1;
 
 HWND window = nullptr;
-HWND lastActive = nullptr;
+// The forms in the order they were last active, the latest first; a hidden form leaves it.
+std::vector<HWND> activeOrder;
 Picture iconPicture;
 WindowIcons icons;
 
@@ -38,13 +39,24 @@ void ShowIcons() {
   if (window != nullptr) icons.Show(window, iconPicture, ScaleOfWindow(window).Dpi());
 }
 
+HWND LastActive() {
+  return activeOrder.empty() ? nullptr : activeOrder.front();
+}
+
 // Where the taskbar's button, or a form hidden while active, sends the activation: the form last
-// active, else the frontmost shown, or what that form shows over itself (an error report).
-HWND ActivationTarget() {
-  HWND form = lastActive != nullptr && IsWindowVisible(lastActive) ? lastActive : nullptr;
+// active but the one hiding, else the frontmost shown, or what that form shows over itself (an
+// error report).
+HWND ActivationTarget(HWND hiding = nullptr) {
+  HWND form = nullptr;
+  for (HWND active : activeOrder) {
+    if (active != hiding && IsWindowVisible(active)) {
+      form = active;
+      break;
+    }
+  }
   for (HWND top = GetTopWindow(nullptr); form == nullptr && top != nullptr;
        top = GetWindow(top, GW_HWNDNEXT)) {
-    if (FormWindow::FromHandle(top) != nullptr && IsWindowVisible(top)) form = top;
+    if (top != hiding && FormWindow::FromHandle(top) != nullptr && IsWindowVisible(top)) form = top;
   }
   if (form == nullptr) return nullptr;
   HWND popup = GetLastActivePopup(form);
@@ -74,8 +86,8 @@ LRESULT CALLBACK Procedure(HWND self, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CLOSE:
       // The taskbar's "Close window" closes the form in front as its title bar would; the
       // window itself is never destroyed before the program ends.
-      if (lastActive != nullptr && IsWindowVisible(lastActive)) {
-        PostMessageW(lastActive, WM_SYSCOMMAND, SC_CLOSE, 0);
+      if (HWND front = LastActive(); front != nullptr && IsWindowVisible(front)) {
+        PostMessageW(front, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
       return 0;
     default:
@@ -132,17 +144,23 @@ void FollowForms() {
 // The system hides only owned pop-ups with their owner, so the forms are hidden and shown here.
 void Minimize() {
   if (window == nullptr || !IsWindowVisible(window) || IsIconic(window)) return;
-  // Hiding the active form activates another for a moment; the one to come back to stays.
-  HWND active = lastActive;
+  // Hiding the active form activates another for a moment; the order to come back to stays.
+  const std::vector<HWND> order = activeOrder;
   for (HWND form : ShownForms()) ShowWindow(form, SW_HIDE);
   ShowWindow(window, SW_MINIMIZE);
-  lastActive = active;
+  activeOrder = order;
 }
 
 void Restore() {
   if (window == nullptr || !IsIconic(window)) return;
   ShowWindow(window, SW_RESTORE);
-  for (HWND form : ShownForms()) ShowWindow(form, SW_SHOWNA);
+  // Back bottom first, each raised over the last, so that they stand as they stood: a window
+  // manager stacks each window it maps on top.
+  const std::vector<HWND> shown = ShownForms();
+  for (auto form = shown.rbegin(); form != shown.rend(); ++form) {
+    ShowWindow(*form, SW_SHOWNA);
+    SetWindowPos(*form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   if (HWND target = ActivationTarget()) {
     SetForegroundWindow(target);
     SetActiveWindow(target);
@@ -154,17 +172,20 @@ bool Minimized() {
 }
 
 void FormActivated(HWND form) {
-  lastActive = form;
+  std::erase(activeOrder, form);
+  activeOrder.insert(activeOrder.begin(), form);
 }
 
-void FormHidden(HWND form) {
-  if (lastActive == form) lastActive = nullptr;
+HWND FormHiding(HWND form) {
+  const HWND next = GetActiveWindow() == form ? ActivationTarget(form) : nullptr;
+  std::erase(activeOrder, form);
+  return next;
 }
 
 void Release() {
   // Hidden, not destroyed: a form that outlives the application object stays owned by it.
   if (window != nullptr) ShowWindow(window, SW_HIDE);
-  lastActive = nullptr;
+  activeOrder.clear();
 }
 
 }  // namespace ApplicationWindow

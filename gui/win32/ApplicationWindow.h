@@ -20,7 +20,9 @@ void Restore();
 bool Minimized();
 // The form the taskbar's button gives the activation back to.
 void FormActivated(HWND form);
-void FormHidden(HWND form);
+// A form about to be hidden leaves the order; when it is the active one, the window to activate
+// in its place: the form active before it, or what that form shows over itself.
+HWND FormHiding(HWND form);
 // When the application object ends: no button is left.
 void Release();
 

@@ -22,6 +22,18 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 
 namespace {
 
+// Under Wine the window manager activates the windows: a window it maps it activates only when
+// that is a taskbar entry or a dialog, and Wine marks an owned window as no entry. A form is shown
+// as an entry of its own for the moment it is mapped, so that the manager gives it the activation
+// the program gives it. Windows activates the form itself.
+bool ActivatedByAWindowManager() {
+  static const bool wine = [] {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  }();
+  return wine;
+}
+
 RECT DesignedOuter(FormWindow& window) {
   window.Handle();
   return window.DesignedOuter();
@@ -72,6 +84,10 @@ void TForm::Show() {
   impl_->window.SetShown(true);
   ApplicationWindow::FollowForms();
   ApplicationWindow::Restore();
+  const bool mapped = IsIconic(window) || !IsWindowVisible(window);
+  const LONG_PTR extended = GetWindowLongPtrW(window, GWL_EXSTYLE);
+  const bool asEntry = mapped && ActivatedByAWindowManager() && (extended & WS_EX_APPWINDOW) == 0;
+  if (asEntry) SetWindowLongPtrW(window, GWL_EXSTYLE, extended | WS_EX_APPWINDOW);
   if (IsIconic(window)) {
     ShowWindow(window, SW_RESTORE);
   } else if (!IsWindowVisible(window)) {
@@ -80,13 +96,19 @@ void TForm::Show() {
   SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetForegroundWindow(window);
   SetActiveWindow(window);
+  if (asEntry) SetWindowLongPtrW(window, GWL_EXSTYLE, extended);
 }
 
 void TForm::Hide() {
   HWND window = impl_->window.Existing();
   if (window == nullptr) return;
   impl_->window.SetShown(false);
-  ApplicationWindow::FormHidden(window);
+  // The form active before this one takes the activation back before this one goes; the system
+  // would give it to the owner, the taskbar's window of no size.
+  if (HWND next = ApplicationWindow::FormHiding(window)) {
+    SetForegroundWindow(next);
+    SetActiveWindow(next);
+  }
   ShowWindow(window, SW_HIDE);
   ApplicationWindow::FollowForms();
 }

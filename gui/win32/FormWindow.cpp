@@ -43,7 +43,7 @@ FormWindow::FormWindow(TForm& owner) : form(owner) {}
 
 FormWindow::~FormWindow() {
   if (window_ != nullptr) {
-    ApplicationWindow::FormHidden(window_);
+    ApplicationWindow::FormHiding(window_);
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }

@@ -108,7 +108,22 @@ TEST(AuthoredRoundTrip, EachRightAnswerIsDrawnWhereTheKeyExpectsIt) {
   WriteTest(test, work / "out");
   ASSERT_EQ(test.Questions.size(), static_cast<std::size_t>(QuestionCount));
 
-  const std::vector<SheetLine> sheet = ReadSheet(ReadAll(work / "out" / Utf8Path(AnswerSheetName)));
+  const std::string written = ReadAll(work / "out" / Utf8Path(AnswerSheetName));
+  // On Windows the sheet is for Notepad: a byte-order mark, and CR LF ending every line.
+#ifdef _WIN32
+  EXPECT_TRUE(written.starts_with("\xEF\xBB\xBFОтветы к тесту"));
+  std::size_t lines = 0;
+  for (std::size_t at = written.find('\n'); at != std::string::npos;
+       at = written.find('\n', at + 1)) {
+    ++lines;
+    EXPECT_TRUE(at > 0 && written[at - 1] == '\r') << "line " << lines;
+  }
+  EXPECT_EQ(lines, static_cast<std::size_t>(QuestionCount) + 3);
+#else
+  EXPECT_TRUE(written.starts_with("Ответы к тесту"));
+  EXPECT_EQ(written.find('\r'), std::string::npos);
+#endif
+  const std::vector<SheetLine> sheet = ReadSheet(written);
   ASSERT_EQ(sheet.size(), static_cast<std::size_t>(QuestionCount));
   for (int question = 1; question <= QuestionCount; ++question) {
     SCOPED_TRACE(question);

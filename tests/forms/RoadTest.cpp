@@ -89,6 +89,29 @@ TEST_F(RoadOfOneTest, RegistrationClosedFromTitleBarStoresNothing) {
   EXPECT_EQ(Form3->Edit1.Text(), "Сидоров") << "typed text stays while hidden";
 }
 
+// Each form shown is the active window; a form that hides gives the activation back to the form
+// active before it, never to nothing.
+TEST_F(RoadOfOneTest, EachFormShownIsActiveAndAHiddenOneGivesTheActivationBack) {
+  const struct Step {
+    const char* action;
+    TControl& clicked;
+    TForm& active;
+  } road[] = {
+      {"registration", Form1->registr, *Form3},
+      {"registered", Form3->Button1, *Form1},
+      {"test", Form1->Test, *Form2},
+      {"result", Form2->BitBtn3, *Form5},
+      {"results confirmed", Form5->Button1, *Form1},
+      {"second test", Form1->Test, *Form2},
+      {"test left", Form2->BitBtn4, *Form1},
+  };
+  ASSERT_TRUE(TestInput::WaitUntilActive(*Form1));
+  for (const Step& step : road) {
+    Click(step.clicked);
+    EXPECT_TRUE(TestInput::WaitUntilActive(step.active, 2000)) << step.action;
+  }
+}
+
 TEST_F(RoadOfOneTest, TestCommandIsIgnoredWhileTheClockRuns) {
   Register("Иванова", "Анна");
   StartTest();

@@ -3,6 +3,9 @@
 // link_probe start-in EXE DIR   starts EXE in DIR and walks it the same way
 // link_probe properties FILE     opens FILE's properties as Explorer's context menu does, until
 //                                the sheet is closed
+// link_probe click CAPTION      clicks, as the mouse does, the button of that caption in whichever
+//                                window shows one, waiting for it up to 20 s
+// link_probe wait CAPTION       only waits for it
 // The walk: the main window shows, registration takes a name, the test starts and question 1
 // loads. Exit 0 when it does, 1 when the program reports an error (its text is printed), 2 when
 // the road fails otherwise. Output is UTF-8.
@@ -269,6 +272,48 @@ int ShowProperties(const wchar_t* path) {
   return result;
 }
 
+struct ButtonSearch {
+  std::wstring caption;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindButtonIn(HWND child, LPARAM context) {
+  auto& search = *reinterpret_cast<ButtonSearch*>(context);
+  wchar_t name[32] = {};
+  GetClassNameW(child, name, 32);
+  if (IsWindowVisible(child) && IsWindowEnabled(child) && lstrcmpiW(name, L"Button") == 0 &&
+      TextOf(child) == search.caption) {
+    search.found = child;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK FindButton(HWND top, LPARAM context) {
+  if (IsWindowVisible(top)) EnumChildWindows(top, &FindButtonIn, context);
+  return reinterpret_cast<ButtonSearch*>(context)->found == nullptr;
+}
+
+int ClickButton(const std::wstring& caption, bool click) {
+  ButtonSearch search{caption};
+  for (int tries = 0; tries < 80 && search.found == nullptr; ++tries) {
+    EnumWindows(&FindButton, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  if (search.found == nullptr) return Fail(L"no button \"" + caption + L"\" on the screen");
+  if (!click) return 0;
+  RECT bounds{};
+  GetWindowRect(search.found, &bounds);
+  SetCursorPos((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+  INPUT clicks[2] = {};
+  clicks[0].type = clicks[1].type = INPUT_MOUSE;
+  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, clicks, sizeof(INPUT));
+  Print(L"clicked \"" + caption + L"\"");
+  return 0;
+}
+
 }  // namespace
 
 int main() {
@@ -284,10 +329,14 @@ int main() {
     result = StartLink(arguments[2]);
   } else if (mode == L"properties" && count == 3) {
     result = ShowProperties(arguments[2]);
+  } else if ((mode == L"click" || mode == L"wait") && count == 3) {
+    result = ClickButton(arguments[2], mode == L"click");
   } else if (mode == L"start-in" && count == 4) {
     result = StartIn(arguments[2], arguments[3]);
   } else {
-    Print(L"usage: link_probe read LINK | start LINK | start-in EXE DIR | properties FILE");
+    Print(
+        L"usage: link_probe read LINK | start LINK | start-in EXE DIR | properties FILE | "
+        L"click CAPTION");
   }
   CoUninitialize();
   LocalFree(arguments);
