@@ -26,7 +26,14 @@ CommandResult RunAuthorCommand(const std::vector<std::filesystem::path>& argumen
     std::string report = "Готово: 40 картинок в " + ShownPath(folder / "imagelib") + ", ответы в " +
                          ShownPath(folder / Utf8Path(AnswerSheetName)) + "\n";
     if (result.Replaced) {
-      report += "Прежние картинки теперь в " + ShownPath(folder / "imagelib.old") + "\n";
+      report +=
+          "Прежние картинки теперь в " + ShownPath(folder / "imagelib.old") +
+          (result.OldSheetKept ? ", их ответы в " + ShownPath(folder / Utf8Path(OldAnswerSheetName))
+                               : "") +
+          "\n";
+    }
+    for (const std::string& left : result.LeftBehind) {
+      report += "Копию картинок до прежних удалить не удалось: " + left + "\n";
     }
     return {0, report};
   } catch (const PartlyWrittenError& error) {

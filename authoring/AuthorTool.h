@@ -22,6 +22,8 @@ struct PreparedTest {
 };
 
 inline constexpr const char* AnswerSheetName = "ответы.txt";
+// The sheet of the pictures kept as imagelib.old/.
+inline constexpr const char* OldAnswerSheetName = "ответы.old.txt";
 // Forty pages of the smallest text are a few hundred kilobytes.
 inline constexpr std::uintmax_t TextFileLimit = 4ULL * 1024 * 1024;
 
@@ -43,7 +45,10 @@ class PartlyWrittenError : public AuthoringError {
 };
 
 struct WriteResult {
-  bool Replaced = false;  // the imagelib/ that was there is now imagelib.old/
+  bool Replaced = false;      // the imagelib/ that was there is now imagelib.old/
+  bool OldSheetKept = false;  // and its answer sheet is beside it, as OldAnswerSheetName
+  // The older copy that could not be removed after the new one was in place, with the reason.
+  std::vector<std::string> LeftBehind;
 };
 
 // How long a run waits for another one writing into the same folder.

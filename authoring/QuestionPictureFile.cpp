@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -15,6 +14,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "files/Files.h"
 #include "pictures/ByteOrder.h"
 #include "pictures/Decoders.h"
 #include "pictures/Orientation.h"
@@ -188,38 +188,17 @@ std::string ReadFailureReason(const std::error_code& error) {
   if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
     return "нет прав на чтение";
   }
+  if (error == std::errc::text_file_busy || error == std::errc::device_or_resource_busy) {
+    return "файл занят другой программой";
+  }
   return "ошибка чтения";
 }
 
-}  // namespace
-
-fs::path QuestionPicturePathIn(const fs::path& folder, const std::string& written) {
-  const fs::path relative(std::u8string(written.begin(), written.end()));
-  const std::string outside = "картинка " + Quoted(written) +
-                              " лежит вне папки файла с вопросами; положите её в эту папку "
-                              "или в папку внутри неё";
-  if (relative.has_root_name() || relative.has_root_directory())
-    throw QuestionPictureError(outside);
-  std::error_code error;
-  const fs::path base = fs::canonical(folder.empty() ? fs::path(".") : folder, error);
-  if (error) throw QuestionPictureError("нет файла картинки " + Quoted(written));
-  const auto inside = [&](const fs::path& path) {
-    const fs::path rest = path.lexically_relative(base);
-    return !rest.empty() && *rest.begin() != "..";
-  };
-  const fs::path named = base / relative;
-  const fs::path real = fs::canonical(named, error);
-  if (error) {
-    const fs::path lexical = named.lexically_normal();
-    throw QuestionPictureError(inside(lexical) ? "нет файла картинки " + Quoted(written) : outside);
-  }
-  if (!inside(real)) throw QuestionPictureError(outside);
-  if (!fs::is_regular_file(real, error)) {
-    throw QuestionPictureError("картинка " + Quoted(written) + " — не файл, а " +
-                               (fs::is_directory(real, error) ? "папка" : "что-то другое"));
-  }
-  return real;
+bool IsMissing(const std::error_code& error) {
+  return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
 }
+
+}  // namespace
 
 Picture DecodeQuestionPicture(Bytes bytes, const std::string& written, PictureSize box) {
   std::string other;
@@ -236,32 +215,55 @@ Picture DecodeQuestionPicture(Bytes bytes, const std::string& written, PictureSi
       (other.empty() ? ", а этот файл ни то, ни другое" : ", а это " + other));
 }
 
-Picture LoadQuestionPicture(const fs::path& folder, const std::string& written, PictureSize box) {
-  const fs::path path = QuestionPicturePathIn(folder, written);
+Picture LoadQuestionPicture(const Folder& folder, const std::string& written, PictureSize box) {
+  const fs::path relative(std::u8string(written.begin(), written.end()));
+  const std::string outside = "картинка " + Quoted(written) +
+                              " лежит вне папки файла с вопросами; положите её в эту папку "
+                              "или в папку внутри неё";
+  if (relative.has_root_name() || relative.has_root_directory()) {
+    throw QuestionPictureError(outside);
+  }
+  const fs::path lexical = relative.lexically_normal();
+  if (lexical.empty() || *lexical.begin() == "..") throw QuestionPictureError(outside);
   const std::string unreadable = "картинку " + Quoted(written) + " не удалось прочитать";
-  std::error_code error;
-  const std::uintmax_t size = fs::file_size(path, error);
-  if (error) throw QuestionPictureError(unreadable + ": " + ReadFailureReason(error));
-  if (size > QuestionPictureByteLimit) {
+  std::optional<OpenedFile> opened;
+  try {
+    opened.emplace(folder.OpenBelow(lexical));
+  } catch (const FileError& error) {
+    if (error.Code() == LeadsOutside()) throw QuestionPictureError(outside);
+    if (IsMissing(error.Code()))
+      throw QuestionPictureError("нет файла картинки " + Quoted(written));
+    throw QuestionPictureError(unreadable + ": " + ReadFailureReason(error.Code()));
+  }
+  OpenedFile& file = *opened;
+  if (file.Kind() != EntryKind::File) {
+    throw QuestionPictureError("картинка " + Quoted(written) + " — не файл, а " +
+                               (file.Kind() == EntryKind::Folder ? "папка" : "что-то другое"));
+  }
+  if (file.Size() > QuestionPictureByteLimit) {
     throw QuestionPictureError("файл картинки " + Quoted(written) +
                                " больше 64 МБ; уменьшите её или сохраните с большим сжатием");
   }
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw QuestionPictureError(unreadable + ": " +
-                               ReadFailureReason(std::error_code(errno, std::generic_category())));
+  try {
+    // A PNG says its size first; one too large is refused before the rest is read.
+    std::vector<unsigned char> bytes = file.Read(24);
+    const std::optional<PngDimensions> stated = PngStatedSize(bytes);
+    if (stated && stated->Pixels() > PngPixelLimit) throw PngTooLarge(written, *stated);
+    const std::vector<unsigned char> rest = file.Read(std::size_t(file.Size()) - bytes.size());
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    if (bytes.size() != file.Size()) throw QuestionPictureError(unreadable);
+    return DecodeQuestionPicture(bytes, written, box);
+  } catch (const FileError& error) {
+    throw QuestionPictureError(unreadable + ": " + ReadFailureReason(error.Code()));
   }
-  // A PNG says its size first; one too large is refused before the rest is read.
-  unsigned char start[24] = {};
-  const std::size_t header = std::min<std::size_t>(static_cast<std::size_t>(size), sizeof start);
-  in.read(reinterpret_cast<char*>(start), static_cast<std::streamsize>(header));
-  const std::optional<PngDimensions> stated = PngStatedSize(Bytes(start, header));
-  if (stated && stated->Pixels() > PngPixelLimit) throw PngTooLarge(written, *stated);
-  std::vector<unsigned char> bytes(start, start + header);
-  bytes.resize(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data() + header),
-          static_cast<std::streamsize>(bytes.size() - header));
-  if (!in && !bytes.empty()) throw QuestionPictureError(unreadable);
-  return DecodeQuestionPicture(bytes, written, box);
+}
+
+Picture LoadQuestionPicture(const fs::path& folder, const std::string& written, PictureSize box) {
+  std::optional<Folder> opened;
+  try {
+    opened.emplace(Folder::Open(folder.empty() ? fs::path(".") : folder));
+  } catch (const FileError&) {
+    throw QuestionPictureError("нет файла картинки " + Quoted(written));
+  }
+  return LoadQuestionPicture(*opened, written, box);
 }

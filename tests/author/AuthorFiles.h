@@ -9,16 +9,25 @@
 #include <vector>
 
 #include "engine/TestState.h"
+#include "files/Files.h"
 #include "questions/QuestionModel.h"
 
 namespace author_test {
 
 namespace fs = std::filesystem;
 
-// A new empty folder of this name under the tests' work folder.
+// A new empty folder of this name under the tests' work folder; what an earlier run left there
+// goes without following the links it made.
 inline fs::path Work(const std::string& name) {
   const fs::path path = fs::path(IQTEST_WORK_DIR) / name;
-  fs::remove_all(path);
+  fs::create_directories(path.parent_path());
+  const Folder work = Folder::Open(path.parent_path());
+  try {
+    work.RemoveTree(name);
+  } catch (const FileError&) {
+    // A link Wine cannot remove: the folder holding it is put aside instead.
+    work.Rename(name, work.FreshName(name + ".left"));
+  }
   fs::create_directories(path);
   return path;
 }
