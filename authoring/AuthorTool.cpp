@@ -1,6 +1,7 @@
 #include "authoring/AuthorTool.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -110,16 +111,31 @@ PreparedTest PrepareTest(const std::filesystem::path& file) {
     pictures.emplace(Folder::Open(file.parent_path().empty() ? fs::path(".") : file.parent_path()));
   } catch (const FileError&) {
   }
-  for (AuthoredQuestion& question : ParseAuthoredTest(text, test.Name)) {
+  ParsedTest parsed = ParseAuthoredText(text, test.Name);
+  std::vector<Mistake>& mistakes = parsed.Mistakes;
+  // Pictures are read and pages laid out only when the text itself is right: a question with a
+  // mistake in it has no page.
+  const bool textRight = mistakes.empty();
+  const auto mistake = [&](const std::string& message) {
+    const int line = std::atoi(message.c_str() + test.Name.size() + 1);
+    mistakes.push_back({line, message});
+  };
+  for (AuthoredQuestion& question : parsed.Questions) {
     PreparedQuestion prepared;
-    prepared.Shown = ShownOrder(question);
     prepared.Page.Number = question.Number;
     prepared.Page.Prompt = question.Prompt;
     prepared.Page.Stem = question.Display;
     prepared.Page.Statements = AreStatements(question.Display);
+    if (!textRight) break;
     if (!question.Picture.empty()) {
-      prepared.Page.Picture = LoadOwnPicture(test, question, pictures);
+      try {
+        prepared.Page.Picture = LoadOwnPicture(test, question, pictures);
+      } catch (const AuthoringError& error) {
+        mistake(error.what());
+        continue;
+      }
     }
+    prepared.Shown = ShownOrder(question);
     for (std::size_t position = 0; position < OptionCount; ++position) {
       prepared.Page.Options[position] =
           question.Options[static_cast<std::size_t>(prepared.Shown[position])].Text;
@@ -128,7 +144,8 @@ PreparedTest PrepareTest(const std::filesystem::path& file) {
     try {
       prepared.Layout = LayOutTextPage(prepared.Page);
     } catch (const PageOverflow& overflow) {
-      throw AuthoringError(Overflowed(test, prepared, overflow));
+      mistake(Overflowed(test, prepared, overflow));
+      continue;
     }
     // A photograph can be thousands of pixels wide; keep only what the page shows.
     Picture& picture = prepared.Page.Picture;
@@ -137,6 +154,7 @@ PreparedTest PrepareTest(const std::filesystem::path& file) {
     }
     test.Questions.push_back(std::move(prepared));
   }
+  if (!mistakes.empty()) throw AuthoringError(Mistakes(std::move(mistakes)));
   return test;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/AuthorCommand.h"
 #include "authoring/AuthorTool.h"
 #include "engine/TestState.h"
 #include "pictures/Picture.h"
@@ -480,5 +481,53 @@ INSTANTIATE_TEST_SUITE_P(
                  "вариант «" + LongWord.substr(0, 40) +
                      "…» не помещается в свою рамку даже шрифтом 14 пикселей"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.Name); });
+
+}  // namespace
+
+namespace {
+
+// Mistakes of every kind in one file are listed together, in line order, each with its line,
+// then once "Ничего не записано."; a file wrong throughout lists the first MistakeLimit.
+TEST(AuthoredMistakes, AreAllListedInOneRunInLineOrder) {
+  const fs::path work = Work("mistakes");
+  std::string text = ValidTest();
+  // Question 1 with its option twice, and so five; a control character; question 12 with no
+  // right option; an empty picture line; question 30 with five options.
+  text = Replaced(text, "- первый\n", "- первый\n- первый\n");
+  text = Replaced(text, "7. Вопрос 7\n", "7. Вопрос\x01 7\n");
+  text = Replaced(text, "+ верный 12\n", "- верный 12\n");
+  text = Replaced(text, "20. Вопрос 20\n", "20. Вопрос 20\nкартинка:\n");
+  text = Replaced(text, "- третий\n\n31.", "- третий\n+ пятый\n\n31.");
+  Write(work / "test.txt", text);
+  const std::string name = (work / "test.txt").string();
+  const CommandResult result = RunAuthorCommand({work / "test.txt", work / "out"});
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Report,
+            name + ":4: вариант «первый» уже есть у этого вопроса (строка 3)\n" + name +
+                ":6: у вопроса 1 уже четыре варианта ответа, а больше не бывает\n" + name +
+                ":38: в строке управляющий знак U+0001: он не виден и не печатается; уберите "
+                "его\n" +
+                name + ":68: у вопроса 12 нет верного ответа: отметьте его знаком «+»\n" + name +
+                ":117: после «картинка:» нет имени файла\n" + name +
+                ":182: у вопроса 30 уже четыре варианта ответа, а больше не бывает\n"
+                "Ничего не записано.\n");
+  EXPECT_FALSE(fs::exists(work / "out"));
+
+  std::string wrong;
+  for (int question = 1; question <= QuestionCount; ++question) {
+    wrong += std::to_string(question) + ". Вопрос\n- а\n- б\n- в\n- г\n";
+  }
+  Write(work / "wrong.txt", wrong);
+  const CommandResult many = RunAuthorCommand({work / "wrong.txt", work / "out"});
+  const std::string wrongName = (work / "wrong.txt").string();
+  std::string expected;
+  for (std::size_t question = 1; question <= MistakeLimit; ++question) {
+    expected += wrongName + ":" + std::to_string(5 * question - 4) + ": у вопроса " +
+                std::to_string(question) + " нет верного ответа: отметьте его знаком «+»\n";
+  }
+  EXPECT_EQ(many.Report, expected +
+                             "и это ещё не всё: показаны первые 20 ошибок\n"
+                             "Ничего не записано.\n");
+}
 
 }  // namespace
