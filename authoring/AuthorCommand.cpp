@@ -32,6 +32,9 @@ CommandResult RunAuthorCommand(const std::vector<std::filesystem::path>& argumen
                                : "") +
           "\n";
     }
+    if (result.Encoding == TextEncoding::Windows1251) {
+      report += "Файл прочитан как текст Windows-1251.\n";
+    }
     for (const std::string& left : result.LeftBehind) {
       report += "Копию картинок до прежних удалить не удалось: " + left + "\n";
     }

@@ -112,6 +112,7 @@ PreparedTest PrepareTest(const std::filesystem::path& file) {
   } catch (const FileError&) {
   }
   ParsedTest parsed = ParseAuthoredText(text, test.Name);
+  test.Encoding = parsed.Encoding;
   std::vector<Mistake>& mistakes = parsed.Mistakes;
   // Pictures are read and pages laid out only when the text itself is right: a question with a
   // mistake in it has no page.
@@ -378,5 +379,8 @@ WriteResult WriteTest(const PreparedTest& test, const fs::path& folder) {
 
 WriteResult WriteTestFromFile(const std::filesystem::path& file,
                               const std::filesystem::path& folder) {
-  return WriteTest(PrepareTest(file), folder);
+  const PreparedTest test = PrepareTest(file);
+  WriteResult result = WriteTest(test, folder);
+  result.Encoding = test.Encoding;
+  return result;
 }

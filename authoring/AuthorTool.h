@@ -18,6 +18,7 @@ struct PreparedQuestion {
 
 struct PreparedTest {
   std::string Name;  // the file as messages and the answer sheet call it
+  TextEncoding Encoding = TextEncoding::Utf8;
   std::vector<PreparedQuestion> Questions;
 };
 
@@ -49,6 +50,7 @@ struct WriteResult {
   bool OldSheetKept = false;  // and its answer sheet is beside it, as OldAnswerSheetName
   // The older copy that could not be removed after the new one was in place, with the reason.
   std::vector<std::string> LeftBehind;
+  TextEncoding Encoding = TextEncoding::Utf8;  // how the questions' file was read
 };
 
 // How long a run waits for another one writing into the same folder.

@@ -7,32 +7,13 @@
 #include "authoring/LookAlike.h"
 #include "engine/TestState.h"
 #include "text/Printable.h"
+#include "text/Utf16.h"
+#include "text/Windows1251.h"
 
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view PictureWords[] = {"картинка:", "Картинка:", "КАРТИНКА:"};
-
-// Older Notepad saves as the system's ANSI code page, Windows-1251 on a Russian system: such a
-// file has Cyrillic letters, and the code page's punctuation, where UTF-8 has its sequences.
-bool ReadsAsWindows1251(std::string_view text) {
-  constexpr std::string_view Punctuation =
-      "\x84\x85\x8B\x91\x92\x93\x94\x95\x96\x97\x99\x9B\xA0\xA1\xA2\xA7\xA9\xAA\xAB\xAE"
-      "\xAF\xB0\xB1\xB2\xB3\xB7\xB9\xBA\xBB\xBF";
-  std::size_t letters = 0, others = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) continue;
-    if (byte >= 0xC0 || byte == 0xA8 || byte == 0xB8) {
-      ++letters;
-    } else if (Punctuation.find(c) != std::string_view::npos) {
-      ++others;
-    } else {
-      return false;
-    }
-  }
-  return letters > 0 && letters >= others;
-}
 
 std::string CodePoint(char32_t c) {
   char text[16];
@@ -105,32 +86,52 @@ class Parser {
   struct SkipLine {};
   struct StopReading {};
 
-  void Read(std::string_view text) {
-    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+  // The file as UTF-8 with its line ends as they are, or a stop when its encoding is not read.
+  std::string Decoded(std::string_view bytes) {
+    if (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
+        bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
       Stop(1,
-           "файл сохранён в кодировке UTF-16 (в Блокноте она зовётся «Юникод»), а нужна "
-           "UTF-8: " +
-               std::string(SaveAsUtf8));
+           "файл сохранён в кодировке UTF-32, а она здесь не читается: " + std::string(SaveAsUtf8));
     }
-    if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
-    const bool windows1251 = !IsValidUtf8(text) && ReadsAsWindows1251(text);
+    const bool little = bytes.starts_with("\xFF\xFE");
+    if (little || bytes.starts_with("\xFE\xFF")) {
+      parsed_.Encoding = little ? TextEncoding::Utf16Le : TextEncoding::Utf16Be;
+      std::u16string units;
+      for (std::size_t at = 2; at + 1 < bytes.size(); at += 2) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        units += little ? char16_t(second << 8 | first) : char16_t(first << 8 | second);
+      }
+      return Utf8FromUtf16(units);
+    }
+    if (bytes.starts_with(ByteOrderMark)) bytes.remove_prefix(ByteOrderMark.size());
+    if (!IsValidUtf8(bytes) && ReadsAsWindows1251(bytes)) {
+      parsed_.Encoding = TextEncoding::Windows1251;
+      return Utf8FromWindows1251(bytes);
+    }
+    return std::string(bytes);
+  }
+
+  void Read(std::string_view bytes) {
+    const std::string decoded = Decoded(bytes);
+    std::string_view text = decoded;
+    // Lines end at LF, after any CRs (CR LF, and the CR CR LF of an editor that added its own CR
+    // to one already there); a file with no LF at all ends them at CR. A CR anywhere else is a
+    // control character like any other.
+    const char lineEnd = text.find('\n') == std::string_view::npos ? '\r' : '\n';
     int number = 0;
     while (!text.empty()) {
-      const std::size_t end = text.find('\n');
+      const std::size_t end = text.find(lineEnd);
       std::string_view raw = text.substr(0, end);
       text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
       ++number;
+      while (raw.ends_with('\r')) raw.remove_suffix(1);
+      // Two files joined byte for byte put the second one's mark at the start of a line.
+      if (raw.starts_with(ByteOrderMark)) raw.remove_prefix(ByteOrderMark.size());
       try {
         if (!IsValidUtf8(raw)) {
-          if (windows1251) {
-            Stop(number,
-                 "файл сохранён не в UTF-8, а в кодировке Windows-1251 (так сохраняет "
-                 "старый Блокнот): " +
-                     std::string(SaveAsUtf8));
-          }
           Note(number, "строка не в кодировке UTF-8; сохраните файл в UTF-8");
         }
-        if (raw.ends_with('\r')) raw.remove_suffix(1);
         CheckControls(raw, number);
         Take(Trimmed(raw), number);
       } catch (const SkipLine&) {

@@ -53,7 +53,12 @@ struct Mistake {
   std::string Message;  // "name:line: what is wrong"
 };
 
+// How the file was written: UTF-8 with or without its byte order mark, UTF-16 with one, or,
+// when it is not UTF-8 and reads as Russian in it, Windows-1251.
+enum class TextEncoding { Utf8, Utf16Le, Utf16Be, Windows1251 };
+
 struct ParsedTest {
+  TextEncoding Encoding = TextEncoding::Utf8;
   std::vector<AuthoredQuestion> Questions;  // as far as they could be read
   std::vector<Mistake> Mistakes;            // in line order; reading stops past MistakeLimit
   bool Complete = false;                    // read to the end

@@ -58,6 +58,21 @@ inline std::map<std::string, std::string> Listing(const fs::path& root) {
   return listing;
 }
 
+// Russian text as Windows-1251 writes it: the letters А..я and Ё ё; ASCII as it is.
+inline std::string AsWindows1251(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out += char(c);
+      continue;
+    }
+    const unsigned code = (c & 0x1F) << 6 | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+    out += code == 0x401 ? '\xA8' : code == 0x451 ? '\xB8' : char(code - 0x410 + 0xC0);
+  }
+  return out;
+}
+
 inline const std::string HeavyRight = "ЖЖЖЖ";
 inline const std::vector<std::string> LightWrong = {"i", "l", "j"};
 

@@ -306,20 +306,6 @@ std::string AbsoluteOutside() {
 }
 
 // Cyrillic as Windows-1251 has it: А..я at 0xC0..0xFF, Ё and ё apart.
-std::string AsWindows1251(const std::string& utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) {
-      out += char(c);
-      continue;
-    }
-    const unsigned code = (c & 0x1F) << 6 | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
-    out += code == 0x401 ? '\xA8' : code == 0x451 ? '\xB8' : char(code - 0x410 + 0xC0);
-  }
-  return out;
-}
-
 const std::string SaveAsUtf8 =
     "откройте его в Блокноте, выберите «Файл» → «Сохранить как», внизу в поле «Кодировка» — UTF-8, "
     "и сохраните";
@@ -357,17 +343,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "до вопроса 1 ничего не пишут; вопрос начинают строкой «1.»"},
         BadInput{"NotUtf8", "3. Вопрос 3", "3. \xC2\xEE\xEF\xF0\xEE\xF1", 13,
                  "строка не в кодировке UTF-8; сохраните файл в UTF-8"},
-        BadInput{"Windows1251", ValidTest(), AsWindows1251(ValidTest()), 1,
-                 "файл сохранён не в UTF-8, а в кодировке Windows-1251 (так сохраняет старый "
-                 "Блокнот): " +
-                     SaveAsUtf8},
-        BadInput{
-            "Utf16", ValidTest(),
-            "\xFF\xFE"
-            "1\0.\0",
-            1,
-            "файл сохранён в кодировке UTF-16 (в Блокноте она зовётся «Юникод»), а нужна UTF-8: " +
-                SaveAsUtf8},
+        BadInput{"Utf32", ValidTest(),
+                 std::string("\xFF\xFE\0\0"
+                             "1\0\0\0",
+                             8),
+                 1, "файл сохранён в кодировке UTF-32, а она здесь не читается: " + SaveAsUtf8},
         BadInput{"EscapeInAnOption", "+ верный 3", "+ верный \x1B[2J3", 14, Hidden("U+001B")},
         BadInput{"NulInAPrompt", "3. Вопрос 3", std::string("3. Вопрос\0 3", 16), 13,
                  Hidden("U+0000")},
@@ -376,6 +356,10 @@ INSTANTIATE_TEST_SUITE_P(
         InQuestion3("C1NextLine", "- второй", "- вто\u0085рой", 16, Hidden("U+0085")),
         BadInput{"C1InAComment", "3. Вопрос 3", "# \u009B2J\n3. Вопрос 3", 13, Hidden("U+009B")},
         InQuestion3("RightToLeftOverride", "- третий", "- \u202Eйитерт", 17, Bidi("U+202E")),
+        // A direction mark turns a series around on the page: "? ,19 ,15 ,11 ,7 ,3".
+        InQuestion3("RightToLeftMark", "3. Вопрос 3", "3. \u200F3, 7, 11, 15, 19, ?", 13,
+                    Hidden("U+200F")),
+        InQuestion3("ArabicLetterMark", "- первый", "- пер\u061Cвый", 15, Hidden("U+061C")),
         BadInput{"IsolateInAPictureName", "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: а\u2067.png\n",
                  14, Bidi("U+2067")},
         InQuestion3("LatinLettersForCyrillic", "- второй\n", "- пeрвый\n", 16,
@@ -528,6 +512,20 @@ TEST(AuthoredMistakes, AreAllListedInOneRunInLineOrder) {
   EXPECT_EQ(many.Report, expected +
                              "и это ещё не всё: показаны первые 20 ошибок\n"
                              "Ничего не записано.\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A file read as Windows-1251 is drawn, and the result says how it was read; the sheet is UTF-8.
+TEST(AuthoredEncodings, AWindows1251FileIsDrawnAndSaidToBeReadSo) {
+  const fs::path work = Work("windows-1251");
+  Write(work / "test.txt", AsWindows1251(ValidTest()));
+  const CommandResult result = RunAuthorCommand({work / "test.txt", work / "out"});
+  EXPECT_EQ(result.Status, 0) << result.Report;
+  EXPECT_TRUE(result.Report.ends_with("Файл прочитан как текст Windows-1251.\n")) << result.Report;
+  EXPECT_NE(ReadAll(work / "out" / Utf8Path(AnswerSheetName)).find("верный 7"), std::string::npos);
 }
 
 }  // namespace
