@@ -22,6 +22,7 @@
 #include "pictures/PngDecoder.h"
 #include "pictures/Reduction.h"
 #include "text/Printable.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -42,7 +43,10 @@ Format Sniff(Bytes bytes, std::string& other) {
   if (HasPngSignature(bytes)) return Format::Png;
   if (StartsWith(bytes, 0, "GIF8")) other = "GIF";
   if (StartsWith(bytes, 0, "BM")) other = "BMP";
-  if (StartsWith(bytes, 0, "II*\0") || StartsWith(bytes, 0, "MM\0*")) other = "TIFF";
+  if (StartsWith(bytes, 0, std::string_view("II*\0", 4)) ||
+      StartsWith(bytes, 0, std::string_view("MM\0*", 4))) {
+    other = "TIFF";
+  }
   if (StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WEBP")) other = "WebP";
   if (StartsWith(bytes, 4, "ftypheic") || StartsWith(bytes, 4, "ftypheix") ||
       StartsWith(bytes, 4, "ftypmif1")) {
@@ -198,6 +202,46 @@ bool IsMissing(const std::error_code& error) {
   return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
 }
 
+// The name as Windows matches it: without case (Latin, Latin-1 and Cyrillic letters), and
+// without the dots and spaces it drops from a name's end.
+std::u32string Loosely(std::string_view name) {
+  std::u32string letters = DecodeUtf8(name);
+  while (!letters.empty() && (letters.back() == U'.' || letters.back() == U' ')) letters.pop_back();
+  for (char32_t& c : letters) {
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ||
+        (c >= 0x410 && c <= 0x42F)) {
+      c += 0x20;
+    } else if (c >= 0x400 && c <= 0x40F) {
+      c += 0x50;
+    }
+  }
+  return letters;
+}
+
+struct NameInFolder {
+  bool Exact = false;
+  std::string Near;  // a name that differs only as Windows does not tell apart
+};
+
+// Whether the folder holds `name` exactly, and else one Windows would take for it. Only names
+// are compared; the picture itself is opened below the questions' folder as ever.
+NameInFolder LookUp(const fs::path& folder, const fs::path& name) {
+  NameInFolder found;
+  const std::u8string wanted = name.u8string();
+  const std::u32string loose = Loosely(std::string(wanted.begin(), wanted.end()));
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::u8string there = it->path().filename().u8string();
+    if (there == wanted) {
+      found.Exact = true;
+      return found;
+    }
+    const std::string text(there.begin(), there.end());
+    if (found.Near.empty() && Loosely(text) == loose) found.Near = text;
+  }
+  return found;
+}
+
 }  // namespace
 
 Picture DecodeQuestionPicture(Bytes bytes, const std::string& written, PictureSize box) {
@@ -226,15 +270,21 @@ Picture LoadQuestionPicture(const Folder& folder, const std::string& written, Pi
   const fs::path lexical = relative.lexically_normal();
   if (lexical.empty() || *lexical.begin() == "..") throw QuestionPictureError(outside);
   const std::string unreadable = "картинку " + Quoted(written) + " не удалось прочитать";
+  // A name must be the file's own as written, or a test made on Windows would fail on Linux.
+  const NameInFolder name = LookUp(folder.PathOf(lexical.parent_path()), lexical.filename());
+  const auto missing = [&] {
+    return QuestionPictureError("нет файла картинки " + Quoted(written) +
+                                (name.Near.empty() ? "" : "; в папке есть " + Quoted(name.Near)));
+  };
   std::optional<OpenedFile> opened;
   try {
     opened.emplace(folder.OpenBelow(lexical));
   } catch (const FileError& error) {
     if (error.Code() == LeadsOutside()) throw QuestionPictureError(outside);
-    if (IsMissing(error.Code()))
-      throw QuestionPictureError("нет файла картинки " + Quoted(written));
+    if (IsMissing(error.Code())) throw missing();
     throw QuestionPictureError(unreadable + ": " + ReadFailureReason(error.Code()));
   }
+  if (!name.Exact && !name.Near.empty()) throw missing();
   OpenedFile& file = *opened;
   if (file.Kind() != EntryKind::File) {
     throw QuestionPictureError("картинка " + Quoted(written) + " — не файл, а " +

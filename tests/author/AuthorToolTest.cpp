@@ -66,6 +66,9 @@ void WritePictures(const fs::path& folder) {
         JpegWith(Filled(60, 40, {0, 100, 0}), {.Arithmetic = true}));
   Write(folder / Utf8Path("огромная.png"), PngHeaderOnly(6000, 5000));
   fs::create_directories(folder / Utf8Path("папка.png"));
+  Write(folder / Utf8Path("часы.png"), png);
+  Write(folder / Utf8Path("мм.png"), "MM is how this text starts");
+  Write(folder / Utf8Path("тифф.png"), std::string("MM\0*\0\0\0\x08", 8));
 }
 
 int Key(int question) {
@@ -445,7 +448,16 @@ INSTANTIATE_TEST_SUITE_P(
         Pictured("AbsolutePicturePath", AbsoluteOutside(), Outside(AbsoluteOutside())),
         BadInput{"PictureThroughALinkOut", "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: ссылка.png\n",
                  14, Outside("ссылка.png"), true},
+        Pictured("TwoLettersAreNoTiff", "мм.png",
+                 "картинка «мм.png» должна быть PNG или JPEG, а этот файл ни то, ни другое"),
+        Pictured("BigEndianTiff", "тифф.png",
+                 "картинка «тифф.png» должна быть PNG или JPEG, а это TIFF"),
         Pictured("MissingPicture", "рисунок.png", "нет файла картинки «рисунок.png»"),
+        // Windows would open these; Linux would not, so neither does.
+        Pictured("PictureNamedInAnotherCase", "Часы.PNG",
+                 "нет файла картинки «Часы.PNG»; в папке есть «часы.png»"),
+        Pictured("PictureNamedWithATrailingDot", "часы.png.",
+                 "нет файла картинки «часы.png.»; в папке есть «часы.png»"),
         BadInput{"TwoPictures", "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: а.png\nкартинка: б.png\n",
                  15, "у вопроса 3 уже есть картинка (строка 14); картинка может быть одна"},
         BadInput{"PictureAfterTheOptions", Question3, Question3 + "картинка: а.png\n", 18,
