@@ -14,21 +14,11 @@
 #include "authoring/AuthorCommand.h"
 #include "questions/canvas/Canvas.h"
 #include "text/Utf16.h"
+#include "tools/author/win32/ConsoleText.h"
 
 namespace {
 
 constexpr const wchar_t* Title = L"Составление теста";
-
-// A console takes UTF-16; a file or a pipe the command's output is sent to takes UTF-8.
-void Write(HANDLE to, const std::string& text) {
-  DWORD mode = 0, written = 0;
-  if (GetConsoleMode(to, &mode)) {
-    const std::wstring wide = WideFromUtf8(text);
-    WriteConsoleW(to, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-  } else {
-    WriteFile(to, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  }
-}
 
 bool Usable(HANDLE handle) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE;
@@ -80,7 +70,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
   }
   if (toConsole) {
-    Write(result.Status == 0 ? out : err, result.Report);
+    WriteText(result.Status == 0 ? out : err, result.Report);
   } else {
     MessageBoxW(
         nullptr, WideFromUtf8(result.Report).c_str(), Title,
