@@ -217,6 +217,9 @@ std::vector<fs::path> MissingFolders(const fs::path& folder) {
   std::error_code error;
   fs::path whole = fs::absolute(folder, error).lexically_normal();
   if (error) whole = folder.lexically_normal();
+  // A path in the system's own spelling (\\?\...) is taken as written: there "." and ".." are
+  // names, and the library takes its prefix apart.
+  if (folder.native().starts_with(fs::path(u8"\\\\?\\").native())) whole = folder;
   if (!whole.has_filename()) whole = whole.parent_path();
   std::vector<fs::path> missing;
   for (fs::path at = whole; !at.empty() && !fs::exists(fs::symlink_status(at, error));

@@ -157,6 +157,21 @@ TEST(AuthoredLinks, APictureIsReadThroughALinkOnlyWhileItStaysInside) {
 }
 
 #ifdef _WIN32
+// Paths in the system's own spelling, \\?\ before them, and longer than the old limit of 260
+// characters: the example with its pictures is read and written as from any other path.
+TEST(AuthoredOutput, LongPathsInTheSystemsOwnSpellingWork) {
+  const fs::path work = Work("long-paths");
+  const std::wstring prefix = L"\\\\?\\";
+  const fs::path example = prefix + fs::absolute(IQTEST_EXAMPLE_TEST).make_preferred().wstring();
+  fs::path out = prefix + fs::absolute(work).make_preferred().wstring();
+  for (int level = 0; level < 6; ++level) out /= std::string(50, char('a' + level));
+  ASSERT_GT(out.native().size(), 300u);
+  const WriteResult result = WriteTestFromFile(example, out);
+  EXPECT_FALSE(result.Replaced);
+  EXPECT_TRUE(fs::exists(out / "imagelib" / "qwe40.jpg"));
+  EXPECT_TRUE(fs::exists(out / Utf8Path(AnswerSheetName)));
+}
+
 // The sheet held open by another program (an editor, say) cannot be replaced: said so, naming
 // the file, and the renames made before are undone.
 TEST(AuthoredOutput, AHeldOpenSheetIsNamedAndTheFolderStaysAsItWas) {

@@ -18,7 +18,9 @@ int wmain(int argc, wchar_t** argv) {
     const CanvasSession session;
     result = RunAuthorCommand(arguments);
   } catch (const std::exception&) {
-    result = {1, "Не удаётся запустить GDI+, которым программа рисует.\nНичего не записано.\n"};
+    result = {1,
+              "Не удаётся начать рисовать: GDI+ не запускается или в системе нет ни "
+              "одного шрифта без засечек.\nНичего не записано.\n"};
   }
   WriteText(GetStdHandle(result.Status == 0 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE), result.Report);
   return result.Status;

@@ -66,7 +66,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       const CanvasSession session;
       result = RunAuthorCommand(arguments);
     } catch (const std::exception&) {
-      result = {1, "Не удаётся запустить GDI+, которым программа рисует.\nНичего не записано.\n"};
+      result = {1,
+                "Не удаётся начать рисовать: GDI+ не запускается или в системе нет ни "
+                "одного шрифта без засечек.\nНичего не записано.\n"};
     }
   }
   if (toConsole) {
