@@ -49,6 +49,8 @@ CommandResult RunAuthorCommand(const std::vector<std::filesystem::path>& argumen
       report += "Копию картинок до прежних удалить не удалось: " + left + "\n";
     }
     return {0, report};
+  } catch (const UnwritableFolderError& error) {
+    return {1, std::string(error.what()) + "\nНичего не записано.\n", error.Folder()};
   } catch (const PartlyWrittenError& error) {
     return {1, std::string(error.what()) + "\n"};
   } catch (const AuthoringError& error) {

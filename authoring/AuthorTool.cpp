@@ -257,6 +257,7 @@ WriteResult WriteTest(const PreparedTest& test, const fs::path& folder) {
           "не удаётся создать папку " + ShownPath(each) + ": " + WriteFailureReason(error);
       if (!unmake())
         throw PartlyWrittenError(message + "; осталась папка " + ShownPath(made.back()));
+      if (DeniesWriting(error)) throw UnwritableFolderError(message, folder);
       throw AuthoringError(message);
     }
     made.push_back(each);
@@ -347,6 +348,7 @@ WriteResult WriteTest(const PreparedTest& test, const fs::path& folder) {
     out.reset();
     if (dynamic_cast<const PartlyWrittenError*>(&failure)) throw;
     std::string message = "не удаётся записать в папку " + ShownPath(folder);
+    bool denied = false;
     if (const auto* own = dynamic_cast<const AuthoringError*>(&failure)) {
       message = own->what();
     } else if (const auto* system = dynamic_cast<const FileError*>(&failure)) {
@@ -356,6 +358,7 @@ WriteResult WriteTest(const PreparedTest& test, const fs::path& folder) {
                   std::to_string(LockPatience.count() / 1000) + " секунд";
       } else {
         message = std::string("не удаётся записать ") + system->what();
+        denied = DeniesWriting(system->Code());
       }
     } else if (dynamic_cast<const std::bad_alloc*>(&failure)) {
       message = "не хватает памяти";
@@ -366,6 +369,7 @@ WriteResult WriteTest(const PreparedTest& test, const fs::path& folder) {
       for (const std::string& each : left) list += (list.empty() ? "" : ", ") + each;
       throw PartlyWrittenError(message + "; осталось то, что этот запуск начал писать: " + list);
     }
+    if (denied) throw UnwritableFolderError(message, folder);
     throw AuthoringError(message);
   }
   for (const fs::path& old : {trash, sheetTrash}) {

@@ -45,6 +45,17 @@ class PartlyWrittenError : public AuthoringError {
   using AuthoringError::AuthoringError;
 };
 
+// A failure for want of the right to write into the folder: another folder may do.
+class UnwritableFolderError : public AuthoringError {
+ public:
+  UnwritableFolderError(const std::string& message, std::filesystem::path folder)
+      : AuthoringError(message), folder_(std::move(folder)) {}
+  const std::filesystem::path& Folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
 struct WriteResult {
   bool Replaced = false;      // the imagelib/ that was there is now imagelib.old/
   bool OldSheetKept = false;  // and its answer sheet is beside it, as OldAnswerSheetName

@@ -92,6 +92,16 @@ std::string WriteFailureReason(std::error_code code) {
   return "ошибка системы № " + std::to_string(code.value());
 }
 
+bool DeniesWriting(std::error_code code) {
+#ifdef _WIN32
+  if (code.category() == std::system_category()) {
+    return code.value() == ERROR_ACCESS_DENIED || code.value() == ERROR_WRITE_PROTECT;
+  }
+#endif
+  return code == std::errc::permission_denied || code == std::errc::operation_not_permitted ||
+         code == std::errc::read_only_file_system;
+}
+
 std::string ShownPath(const fs::path& path) {
   const std::u8string text = path.u8string();
   return Printable(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));

@@ -41,6 +41,10 @@ inline std::error_code LinkRefused() {
 // written; the number itself for a code without words here.
 std::string WriteFailureReason(std::error_code code);
 
+// Whether the code says this user may not write there (no rights, a read-only disk or file
+// system), as opposed to any other failure.
+bool DeniesWriting(std::error_code code);
+
 // The path as UTF-8, with control characters shown as U+FFFD, for messages.
 std::string ShownPath(const std::filesystem::path& path);
 

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
 // clang-format on
 
 #include <exception>
@@ -39,6 +41,60 @@ std::wstring AskForFile() {
   return file;
 }
 
+// The folder the user picks in the standard folder dialog, starting in Documents; empty when
+// the dialog was cancelled.
+std::filesystem::path AskForFolder() {
+  std::filesystem::path chosen;
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
+    return chosen;
+  }
+  IFileOpenDialog* dialog = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_PPV_ARGS(&dialog)))) {
+    FILEOPENDIALOGOPTIONS options = 0;
+    dialog->GetOptions(&options);
+    dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+    dialog->SetTitle(L"Куда записать тест?");
+    IShellItem* documents = nullptr;
+    if (SUCCEEDED(SHGetKnownFolderItem(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr,
+                                       IID_PPV_ARGS(&documents)))) {
+      dialog->SetFolder(documents);
+      documents->Release();
+    }
+    IShellItem* picked = nullptr;
+    if (SUCCEEDED(dialog->Show(nullptr)) && SUCCEEDED(dialog->GetResult(&picked))) {
+      PWSTR path = nullptr;
+      if (SUCCEEDED(picked->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+        chosen = path;
+        CoTaskMemFree(path);
+      }
+      picked->Release();
+    }
+    dialog->Release();
+  }
+  CoUninitialize();
+  return chosen;
+}
+
+// Dropped on or double-clicked, a run refused a folder it may not write (the example installed
+// under Program Files, say) offers to write the test elsewhere, as often as the user wants.
+CommandResult OfferAnotherFolder(CommandResult result, const std::filesystem::path& file) {
+  while (!result.Unwritable.empty()) {
+    const std::string question =
+        result.Report +
+        "\nЗаписать тест в другую папку? Картинки вопросов по-прежнему читаются "
+        "из папки файла с вопросами.";
+    if (MessageBoxW(nullptr, WideFromUtf8(question).c_str(), Title,
+                    MB_YESNO | MB_SETFOREGROUND | MB_ICONWARNING) != IDYES) {
+      return {1, ""};
+    }
+    const std::filesystem::path folder = AskForFolder();
+    if (folder.empty()) return {1, ""};
+    result = RunAuthorCommand({file, folder});
+  }
+  return result;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -65,6 +121,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     try {
       const CanvasSession session;
       result = RunAuthorCommand(arguments);
+      if (!toConsole) result = OfferAnotherFolder(result, arguments.front());
     } catch (const std::exception&) {
       result = {1,
                 "Не удаётся начать рисовать: GDI+ не запускается или в системе нет ни "
@@ -73,7 +130,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
   if (toConsole) {
     WriteText(result.Status == 0 ? out : err, result.Report);
-  } else {
+  } else if (!result.Report.empty()) {
     MessageBoxW(
         nullptr, WideFromUtf8(result.Report).c_str(), Title,
         MB_OK | MB_SETFOREGROUND | (result.Status == 0 ? MB_ICONINFORMATION : MB_ICONERROR));
