@@ -172,6 +172,37 @@ TEST(AuthoredOutput, LongPathsInTheSystemsOwnSpellingWork) {
   EXPECT_TRUE(fs::exists(out / Utf8Path(AnswerSheetName)));
 }
 
+// A file of the older copy held open by another program: the new pictures are in place, and the
+// copy that could not be removed is named with the reason.
+TEST(AuthoredOutput, AnOlderCopyHeldOpenIsNamedInTheResult) {
+  const fs::path work = Work("held-old");
+  Write(work / "test.txt", ValidTest());
+  const fs::path out = work / "out";
+  fs::create_directories(out / "imagelib");
+  fs::create_directories(out / "imagelib.old");
+  Write(out / "imagelib.old" / "qwe1.jpg", "older picture");
+  const HANDLE held = CreateFileW((out / "imagelib.old" / "qwe1.jpg").c_str(), GENERIC_READ, 0,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  // Wine renames the folder around the open file and cannot remove it afterwards; Windows may
+  // refuse the rename itself. Either way the reason is the open file's.
+  const std::map<std::string, std::string> before = Listing(out);
+  try {
+    const WriteResult result = WriteTestFromFile(work / "test.txt", out);
+    EXPECT_EQ(Listing(out / "imagelib").size(), static_cast<std::size_t>(QuestionCount));
+    ASSERT_EQ(result.LeftBehind.size(), 1u);
+    EXPECT_TRUE(result.LeftBehind[0].ends_with("qwe1.jpg: файл занят другой программой"))
+        << result.LeftBehind[0];
+  } catch (const PartlyWrittenError& error) {
+    ADD_FAILURE() << error.what();
+  } catch (const AuthoringError& error) {
+    EXPECT_TRUE(std::string(error.what()).ends_with(": файл занят другой программой"))
+        << error.what();
+    EXPECT_EQ(Listing(out), before);
+  }
+  CloseHandle(held);
+}
+
 // The sheet held open by another program (an editor, say) cannot be replaced: said so, naming
 // the file, and the renames made before are undone.
 TEST(AuthoredOutput, AHeldOpenSheetIsNamedAndTheFolderStaysAsItWas) {
