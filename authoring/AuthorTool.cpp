@@ -1,9 +1,11 @@
 #include "authoring/AuthorTool.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "authoring/QuestionPictureFile.h"
@@ -25,9 +27,12 @@ std::string Located(const PreparedTest& test, int line) {
 }
 
 Picture LoadOwnPicture(const PreparedTest& test, const AuthoredQuestion& question,
-                       const std::filesystem::path& folder) {
+                       const std::optional<Folder>& folder) {
   try {
-    return LoadQuestionPicture(folder, question.Picture, QuestionBox);
+    if (!folder) {
+      throw QuestionPictureError("нет файла картинки «" + Excerpt(question.Picture, 200) + "»");
+    }
+    return LoadQuestionPicture(*folder, question.Picture, QuestionBox);
   } catch (const QuestionPictureError& error) {
     throw AuthoringError(Located(test, question.PictureLine) + error.what());
   }
@@ -100,16 +105,38 @@ PreparedTest PrepareTest(const std::filesystem::path& file) {
   std::string text(static_cast<std::size_t>(size), '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
-  for (AuthoredQuestion& question : ParseAuthoredTest(text, test.Name)) {
+  // The pictures are looked for below the folder the file was read from, opened once.
+  std::optional<Folder> pictures;
+  try {
+    pictures.emplace(Folder::Open(file.parent_path().empty() ? fs::path(".") : file.parent_path()));
+  } catch (const FileError&) {
+  }
+  ParsedTest parsed = ParseAuthoredText(text, test.Name);
+  test.Encoding = parsed.Encoding;
+  std::vector<Mistake>& mistakes = parsed.Mistakes;
+  // Pictures are read and pages laid out only when the text itself is right: a question with a
+  // mistake in it has no page.
+  const bool textRight = mistakes.empty();
+  const auto mistake = [&](const std::string& message) {
+    const int line = std::atoi(message.c_str() + test.Name.size() + 1);
+    mistakes.push_back({line, message});
+  };
+  for (AuthoredQuestion& question : parsed.Questions) {
     PreparedQuestion prepared;
-    prepared.Shown = ShownOrder(question);
     prepared.Page.Number = question.Number;
     prepared.Page.Prompt = question.Prompt;
     prepared.Page.Stem = question.Display;
     prepared.Page.Statements = AreStatements(question.Display);
+    if (!textRight) break;
     if (!question.Picture.empty()) {
-      prepared.Page.Picture = LoadOwnPicture(test, question, file.parent_path());
+      try {
+        prepared.Page.Picture = LoadOwnPicture(test, question, pictures);
+      } catch (const AuthoringError& error) {
+        mistake(error.what());
+        continue;
+      }
     }
+    prepared.Shown = ShownOrder(question);
     for (std::size_t position = 0; position < OptionCount; ++position) {
       prepared.Page.Options[position] =
           question.Options[static_cast<std::size_t>(prepared.Shown[position])].Text;
@@ -118,7 +145,8 @@ PreparedTest PrepareTest(const std::filesystem::path& file) {
     try {
       prepared.Layout = LayOutTextPage(prepared.Page);
     } catch (const PageOverflow& overflow) {
-      throw AuthoringError(Overflowed(test, prepared, overflow));
+      mistake(Overflowed(test, prepared, overflow));
+      continue;
     }
     // A photograph can be thousands of pixels wide; keep only what the page shows.
     Picture& picture = prepared.Page.Picture;
@@ -127,6 +155,7 @@ PreparedTest PrepareTest(const std::filesystem::path& file) {
     }
     test.Questions.push_back(std::move(prepared));
   }
+  if (!mistakes.empty()) throw AuthoringError(Mistakes(std::move(mistakes)));
   return test;
 }
 
@@ -156,23 +185,28 @@ namespace {
 // later one fails, so that a failure leaves the folder as it was, or says exactly what it left.
 class Swap {
  public:
+  explicit Swap(const Folder& folder) : folder_(folder) {}
+
   void Rename(const fs::path& from, const fs::path& to) {
-    std::error_code error;
-    fs::rename(from, to, error);
-    if (error) Fail(to, error);
+    try {
+      folder_.Rename(from, to);
+    } catch (const FileError& error) {
+      Fail("не удаётся записать " + ShownPath(error.Path()) + ": " +
+           WriteFailureReason(error.Code()));
+    }
     done_.push_back({from, to});
   }
 
-  [[noreturn]] void Fail(const fs::path& path, std::error_code error) {
-    std::string message =
-        "не удаётся записать " + ShownPath(path) + ": " + WriteFailureReason(error);
+  [[noreturn]] void Fail(const std::string& message) {
     while (!done_.empty()) {
       const auto [from, to] = done_.back();
-      std::error_code undone;
-      fs::rename(to, from, undone);
-      if (undone) {
-        throw PartlyWrittenError(message + "; вернуть всё как было тоже не удалось: " +
-                                 ShownPath(from) + " теперь называется " + ShownPath(to));
+      try {
+        folder_.Rename(to, from);
+      } catch (const FileError& error) {
+        throw PartlyWrittenError(message + "; вернуть всё как было тоже не удалось (" +
+                                 WriteFailureReason(error.Code()) +
+                                 "): " + ShownPath(folder_.PathOf(from)) + " теперь называется " +
+                                 ShownPath(folder_.PathOf(to)));
       }
       done_.pop_back();
     }
@@ -180,12 +214,27 @@ class Swap {
   }
 
  private:
+  const Folder& folder_;
   std::vector<std::pair<fs::path, fs::path>> done_;
 };
 
-void Remove(const fs::path& path) {
-  std::error_code ignored;
-  fs::remove_all(path, ignored);
+// The folder as named and the folders this run makes for it, outermost first. Only the part that
+// does not exist yet is taken apart by its text: a "." or ".." there names no link.
+std::vector<fs::path> MissingFolders(const fs::path& folder) {
+  std::error_code error;
+  fs::path whole = fs::absolute(folder, error).lexically_normal();
+  if (error) whole = folder.lexically_normal();
+  // A path in the system's own spelling (\\?\...) is taken as written: there "." and ".." are
+  // names, and the library takes its prefix apart.
+  if (folder.native().starts_with(fs::path(u8"\\\\?\\").native())) whole = folder;
+  if (!whole.has_filename()) whole = whole.parent_path();
+  std::vector<fs::path> missing;
+  for (fs::path at = whole; !at.empty() && !fs::exists(fs::symlink_status(at, error));
+       at = at.parent_path()) {
+    missing.insert(missing.begin(), at);
+    if (at == at.parent_path()) break;
+  }
+  return missing;
 }
 
 }  // namespace
@@ -197,75 +246,155 @@ WriteResult WriteTest(const PreparedTest& test, const fs::path& folder) {
         EncodeQuestionPicture(DrawTextPage(question.Page, question.Layout));
     jpegs.emplace_back(jpeg.begin(), jpeg.end());
   }
-  const fs::path target = folder / Pictures;
-  const fs::path backup = folder / Backup;
-  const fs::path sheet = folder / Utf8Path(AnswerSheetName);
+  const fs::path sheet = Utf8Path(AnswerSheetName);
+  const fs::path oldSheet = Utf8Path(OldAnswerSheetName);
 
-  std::error_code error;
-  // The folders this run makes, from the innermost; on failure each goes again if still empty.
+  // The folders this run makes; on failure each goes again, from the innermost, if still empty.
+  const std::vector<fs::path> missing = MissingFolders(folder);
   std::vector<fs::path> made;
-  for (fs::path missing = folder; !missing.empty() && !fs::exists(missing, error);
-       missing = missing.parent_path()) {
-    made.push_back(missing);
-    if (missing == missing.parent_path()) break;
+  const auto unmake = [&] {
+    std::error_code error;
+    while (!made.empty() && fs::remove(made.back(), error)) made.pop_back();
+    return made.empty();
+  };
+  for (const fs::path& each : missing) {
+    std::error_code error;
+    if (!fs::create_directory(each, error) && error) {
+      const std::string message =
+          "не удаётся создать папку " + ShownPath(each) + ": " + WriteFailureReason(error);
+      if (!unmake())
+        throw PartlyWrittenError(message + "; осталась папка " + ShownPath(made.back()));
+      if (DeniesWriting(error)) throw UnwritableFolderError(message, folder);
+      throw AuthoringError(message);
+    }
+    made.push_back(each);
   }
-  fs::create_directories(folder, error);
-  if (error) {
-    throw AuthoringError("не удаётся создать папку " + ShownPath(folder) + ": " +
-                         WriteFailureReason(error));
-  }
-  WriteResult result;
-  fs::path staging, sheetStaging, trash;
-  try {
-    const FolderLock lock(folder, LockPatience);
-    const fs::file_status pictures = fs::symlink_status(target, error);
-    if (fs::exists(pictures) && !fs::is_directory(fs::status(target, error))) {
-      throw AuthoringError(ShownPath(target) + " есть, но это не папка");
-    }
-    if (fs::is_directory(fs::symlink_status(sheet, error))) {
-      throw AuthoringError(ShownPath(sheet) + " есть, но это папка, а не файл");
-    }
-    staging = MakeFreshFolder(folder, Staging.string());
-    for (std::size_t i = 0; i < jpegs.size(); ++i) {
-      WriteNewFile(staging / fs::path(QuestionPicturePath(int(i) + 1)).filename(), jpegs[i]);
-    }
-    sheetStaging = FreshName(folder, std::string(AnswerSheetName) + ".new");
-    WriteNewFile(sheetStaging, AnswerSheet(test));
 
-    Swap swap;
-    result.Replaced = fs::exists(pictures);
-    if (result.Replaced && fs::exists(fs::symlink_status(backup, error))) {
-      trash = FreshName(folder, Backup.string());
-      swap.Rename(backup, trash);
+  WriteResult result;
+  std::optional<Folder> out;
+  fs::path staging, sheetStaging, trash, sheetTrash;
+  try {
+    out.emplace(Folder::Open(folder));
+    const FolderLock lock(*out, LockPatience);
+    switch (out->KindOf(Pictures)) {
+      case EntryKind::None:
+        break;
+      case EntryKind::Folder:
+        result.Replaced = true;
+        break;
+      case EntryKind::Link:
+        throw AuthoringError(ShownPath(folder / Pictures) +
+                             " есть, но это ссылка, а не папка; ссылки здесь не открываются, "
+                             "уберите её");
+      case EntryKind::File:
+      case EntryKind::Other:
+        throw AuthoringError(ShownPath(folder / Pictures) + " есть, но это не папка");
     }
-    if (result.Replaced) swap.Rename(target, backup);
-    swap.Rename(staging, target);
+    if (out->KindOf(sheet) == EntryKind::Folder) {
+      throw AuthoringError(ShownPath(folder / sheet) + " есть, но это папка, а не файл");
+    }
+    // A sheet that is a link is nobody's sheet of these pictures: the new one replaces the link.
+    const bool hadSheet = out->KindOf(sheet) == EntryKind::File;
+    // A link at the older copy's names is removed as the link before anything else: renamed, it
+    // could be what it leads to that moves (Wine renames a Unix link's target).
+    for (const fs::path& name : {Backup, oldSheet}) {
+      if (!result.Replaced || out->KindOf(name) != EntryKind::Link) continue;
+      try {
+        out->RemoveTree(name);
+      } catch (const FileError& error) {
+        throw AuthoringError(ShownPath(folder / name) + " — ссылка, а убрать её не удалось (" +
+                             WriteFailureReason(error.Code()) + "); уберите её сами");
+      }
+    }
+    FileIdentity stagedAs;
+    {
+      const Folder staged = out->MakeFresh(Staging.string());
+      staging = staged.Path().filename();
+      for (std::size_t i = 0; i < jpegs.size(); ++i) {
+        staged.WriteNew(fs::path(QuestionPicturePath(int(i) + 1)).filename(), jpegs[i]);
+      }
+      stagedAs = staged.Identity();
+    }
+    sheetStaging = out->FreshName(std::string(AnswerSheetName) + ".new");
+    out->WriteNew(sheetStaging, AnswerSheet(test));
+
+    Swap swap(*out);
+    if (result.Replaced && out->KindOf(Backup) != EntryKind::None) {
+      trash = out->FreshName(Backup.string());
+      swap.Rename(Backup, trash);
+    }
+    if (result.Replaced && hadSheet && out->KindOf(oldSheet) != EntryKind::None) {
+      sheetTrash = out->FreshName(OldAnswerSheetName);
+      swap.Rename(oldSheet, sheetTrash);
+    }
+    if (result.Replaced) swap.Rename(Pictures, Backup);
+    if (result.Replaced && hadSheet) swap.Rename(sheet, oldSheet);
+    if (out->IdentityOf(staging) != stagedAs) {
+      swap.Fail("не удаётся записать " + ShownPath(folder / Pictures) +
+                ": папку с новыми картинками подменили, пока она писалась");
+    }
+    swap.Rename(staging, Pictures);
+    if (out->IdentityOf(Pictures) != stagedAs) {
+      // Renamed back by Fail, this run's own name holds what was put there, and is removed.
+      swap.Fail("не удаётся записать " + ShownPath(folder / Pictures) +
+                ": папку с новыми картинками подменили, пока она писалась");
+    }
     swap.Rename(sheetStaging, sheet);
+    result.OldSheetKept = result.Replaced && hadSheet;
   } catch (const std::exception& failure) {
     // Both are this run's own, under names nobody else has; whatever is left of them goes.
-    if (!staging.empty()) Remove(staging);
-    if (!sheetStaging.empty()) Remove(sheetStaging);
-    if (dynamic_cast<const PartlyWrittenError*>(&failure)) throw;
-    for (const fs::path& path : made) {
-      if (!fs::remove(path, error)) break;
-    }
-    if (const auto* own = dynamic_cast<const AuthoringError*>(&failure)) throw *own;
-    if (const auto* system = dynamic_cast<const FileError*>(&failure)) {
-      if (system->Code() == std::errc::device_or_resource_busy) {
-        throw AuthoringError("в папку " + ShownPath(folder) +
-                             " уже пишет другой запуск iqtest-author, и он не кончил и за " +
-                             std::to_string(LockPatience.count() / 1000) + " секунд");
+    std::vector<std::string> left;
+    for (const fs::path& own : {staging, sheetStaging}) {
+      if (own.empty() || !out) continue;
+      try {
+        out->RemoveTree(own);
+      } catch (const FileError& error) {
+        left.push_back(ShownPath(error.Path()) + " (" + WriteFailureReason(error.Code()) + ")");
       }
-      throw AuthoringError(std::string("не удаётся записать ") + system->what());
     }
-    if (dynamic_cast<const std::bad_alloc*>(&failure)) throw AuthoringError("не хватает памяти");
-    throw AuthoringError("не удаётся записать в папку " + ShownPath(folder));
+    out.reset();
+    if (dynamic_cast<const PartlyWrittenError*>(&failure)) throw;
+    std::string message = "не удаётся записать в папку " + ShownPath(folder);
+    bool denied = false;
+    if (const auto* own = dynamic_cast<const AuthoringError*>(&failure)) {
+      message = own->what();
+    } else if (const auto* system = dynamic_cast<const FileError*>(&failure)) {
+      if (system->Code() == std::errc::device_or_resource_busy) {
+        message = "в папку " + ShownPath(folder) +
+                  " уже пишет другой запуск iqtest-author, и он не кончил и за " +
+                  std::to_string(LockPatience.count() / 1000) + " секунд";
+      } else {
+        message = std::string("не удаётся записать ") + system->what();
+        denied = DeniesWriting(system->Code());
+      }
+    } else if (dynamic_cast<const std::bad_alloc*>(&failure)) {
+      message = "не хватает памяти";
+    }
+    if (!unmake()) left.push_back(ShownPath(made.back()));
+    if (!left.empty()) {
+      std::string list;
+      for (const std::string& each : left) list += (list.empty() ? "" : ", ") + each;
+      throw PartlyWrittenError(message + "; осталось то, что этот запуск начал писать: " + list);
+    }
+    if (denied) throw UnwritableFolderError(message, folder);
+    throw AuthoringError(message);
   }
-  if (!trash.empty()) Remove(trash);
+  for (const fs::path& old : {trash, sheetTrash}) {
+    if (old.empty()) continue;
+    try {
+      out->RemoveTree(old);
+    } catch (const FileError& error) {
+      result.LeftBehind.push_back(ShownPath(error.Path()) + ": " +
+                                  WriteFailureReason(error.Code()));
+    }
+  }
   return result;
 }
 
 WriteResult WriteTestFromFile(const std::filesystem::path& file,
                               const std::filesystem::path& folder) {
-  return WriteTest(PrepareTest(file), folder);
+  const PreparedTest test = PrepareTest(file);
+  WriteResult result = WriteTest(test, folder);
+  result.Encoding = test.Encoding;
+  return result;
 }

@@ -18,10 +18,13 @@ struct PreparedQuestion {
 
 struct PreparedTest {
   std::string Name;  // the file as messages and the answer sheet call it
+  TextEncoding Encoding = TextEncoding::Utf8;
   std::vector<PreparedQuestion> Questions;
 };
 
 inline constexpr const char* AnswerSheetName = "ответы.txt";
+// The sheet of the pictures kept as imagelib.old/.
+inline constexpr const char* OldAnswerSheetName = "ответы.old.txt";
 // Forty pages of the smallest text are a few hundred kilobytes.
 inline constexpr std::uintmax_t TextFileLimit = 4ULL * 1024 * 1024;
 
@@ -42,8 +45,23 @@ class PartlyWrittenError : public AuthoringError {
   using AuthoringError::AuthoringError;
 };
 
+// A failure for want of the right to write into the folder: another folder may do.
+class UnwritableFolderError : public AuthoringError {
+ public:
+  UnwritableFolderError(const std::string& message, std::filesystem::path folder)
+      : AuthoringError(message), folder_(std::move(folder)) {}
+  const std::filesystem::path& Folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
 struct WriteResult {
-  bool Replaced = false;  // the imagelib/ that was there is now imagelib.old/
+  bool Replaced = false;      // the imagelib/ that was there is now imagelib.old/
+  bool OldSheetKept = false;  // and its answer sheet is beside it, as OldAnswerSheetName
+  // The older copy that could not be removed after the new one was in place, with the reason.
+  std::vector<std::string> LeftBehind;
+  TextEncoding Encoding = TextEncoding::Utf8;  // how the questions' file was read
 };
 
 // How long a run waits for another one writing into the same folder.

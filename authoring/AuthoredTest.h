@@ -44,7 +44,35 @@ inline constexpr std::size_t TextLineLimit = 3000;
 inline constexpr std::size_t OptionLimit = 400;
 inline constexpr std::size_t QuestionLineLimit = 60;
 
-// `name` is how messages call the file. Throws AuthoringError.
+// How many mistakes one run lists: enough for a file written in the wrong way throughout, few
+// enough to read.
+inline constexpr std::size_t MistakeLimit = 20;
+
+struct Mistake {
+  int Line = 0;
+  std::string Message;  // "name:line: what is wrong"
+};
+
+// How the file was written: UTF-8 with or without its byte order mark, UTF-16 with one, or,
+// when it is not UTF-8 and reads as Russian in it, Windows-1251.
+enum class TextEncoding { Utf8, Utf16Le, Utf16Be, Windows1251 };
+
+struct ParsedTest {
+  TextEncoding Encoding = TextEncoding::Utf8;
+  std::vector<AuthoredQuestion> Questions;  // as far as they could be read
+  std::vector<Mistake> Mistakes;            // in line order; reading stops past MistakeLimit
+  bool Complete = false;                    // read to the end
+};
+
+// `name` is how messages call the file. Every mistake is listed, but past one that leaves the
+// rest without sense (a number out of order, an encoding that is not UTF-8).
+ParsedTest ParseAuthoredText(std::string_view text, const std::string& name);
+
+// The mistakes in line order, one a line, at most MistakeLimit of them and a word when there are
+// more.
+std::string Mistakes(std::vector<Mistake> mistakes);
+
+// ParseAuthoredText, throwing AuthoringError with its mistakes when there are any.
 std::vector<AuthoredQuestion> ParseAuthoredTest(std::string_view text, const std::string& name);
 
 // Which written option shows at each position: the right one at the key's position, the others

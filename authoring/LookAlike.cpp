@@ -321,10 +321,20 @@ bool IsSpace(char32_t c) {
          c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
+// Also the invisible operators (function application, times, separator, plus), variation
+// selectors and tag characters, which change nothing drawn in the page's face.
 bool IsInvisible(char32_t c) {
   return c == 0xAD || c == 0x34F || c == 0x61C || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||
-         c == 0x2060 || c == 0xFEFF;
+         (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF || (c >= 0xFE00 && c <= 0xFE0F) ||
+         (c >= 0xE0000 && c <= 0xE007F) || (c >= 0xE0100 && c <= 0xE01EF);
 }
+
+// Greek letters drawn like Latin ones, taken as those, so that the Cyrillic ones follow.
+constexpr std::pair<char32_t, char32_t> GreekAsLatin[] = {
+    {U'Α', U'A'}, {U'Β', U'B'}, {U'Ε', U'E'}, {U'Ζ', U'Z'}, {U'Η', U'H'}, {U'Ι', U'I'},
+    {U'Κ', U'K'}, {U'Μ', U'M'}, {U'Ν', U'N'}, {U'Ο', U'O'}, {U'Ρ', U'P'}, {U'Τ', U'T'},
+    {U'Υ', U'Y'}, {U'Χ', U'X'}, {U'ο', U'o'}, {U'ρ', U'p'}, {U'χ', U'x'}, {U'κ', U'к'},
+};
 
 constexpr std::pair<char32_t, char32_t> LatinAsCyrillic[] = {
     {U'A', U'А'}, {U'B', U'В'}, {U'C', U'С'}, {U'E', U'Е'}, {U'H', U'Н'},
@@ -371,6 +381,9 @@ std::u32string LookAlikeKey(std::string_view text) {
     i = end == i ? i + 1 : end;
   }
   for (char32_t& c : letters) {
+    for (const auto& [greek, latin] : GreekAsLatin) {
+      if (c == greek) c = latin;
+    }
     for (const auto& [latin, cyrillic] : LatinAsCyrillic) {
       if (c == latin) c = cyrillic;
     }

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -15,6 +14,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "files/Files.h"
 #include "pictures/ByteOrder.h"
 #include "pictures/Decoders.h"
 #include "pictures/Orientation.h"
@@ -22,6 +22,7 @@
 #include "pictures/PngDecoder.h"
 #include "pictures/Reduction.h"
 #include "text/Printable.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -42,7 +43,10 @@ Format Sniff(Bytes bytes, std::string& other) {
   if (HasPngSignature(bytes)) return Format::Png;
   if (StartsWith(bytes, 0, "GIF8")) other = "GIF";
   if (StartsWith(bytes, 0, "BM")) other = "BMP";
-  if (StartsWith(bytes, 0, "II*\0") || StartsWith(bytes, 0, "MM\0*")) other = "TIFF";
+  if (StartsWith(bytes, 0, std::string_view("II*\0", 4)) ||
+      StartsWith(bytes, 0, std::string_view("MM\0*", 4))) {
+    other = "TIFF";
+  }
   if (StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WEBP")) other = "WebP";
   if (StartsWith(bytes, 4, "ftypheic") || StartsWith(bytes, 4, "ftypheix") ||
       StartsWith(bytes, 4, "ftypmif1")) {
@@ -188,38 +192,57 @@ std::string ReadFailureReason(const std::error_code& error) {
   if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
     return "нет прав на чтение";
   }
+  if (error == std::errc::text_file_busy || error == std::errc::device_or_resource_busy) {
+    return "файл занят другой программой";
+  }
   return "ошибка чтения";
 }
 
-}  // namespace
-
-fs::path QuestionPicturePathIn(const fs::path& folder, const std::string& written) {
-  const fs::path relative(std::u8string(written.begin(), written.end()));
-  const std::string outside = "картинка " + Quoted(written) +
-                              " лежит вне папки файла с вопросами; положите её в эту папку "
-                              "или в папку внутри неё";
-  if (relative.has_root_name() || relative.has_root_directory())
-    throw QuestionPictureError(outside);
-  std::error_code error;
-  const fs::path base = fs::canonical(folder.empty() ? fs::path(".") : folder, error);
-  if (error) throw QuestionPictureError("нет файла картинки " + Quoted(written));
-  const auto inside = [&](const fs::path& path) {
-    const fs::path rest = path.lexically_relative(base);
-    return !rest.empty() && *rest.begin() != "..";
-  };
-  const fs::path named = base / relative;
-  const fs::path real = fs::canonical(named, error);
-  if (error) {
-    const fs::path lexical = named.lexically_normal();
-    throw QuestionPictureError(inside(lexical) ? "нет файла картинки " + Quoted(written) : outside);
-  }
-  if (!inside(real)) throw QuestionPictureError(outside);
-  if (!fs::is_regular_file(real, error)) {
-    throw QuestionPictureError("картинка " + Quoted(written) + " — не файл, а " +
-                               (fs::is_directory(real, error) ? "папка" : "что-то другое"));
-  }
-  return real;
+bool IsMissing(const std::error_code& error) {
+  return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
 }
+
+// The name as Windows matches it: without case (Latin, Latin-1 and Cyrillic letters), and
+// without the dots and spaces it drops from a name's end.
+std::u32string Loosely(std::string_view name) {
+  std::u32string letters = DecodeUtf8(name);
+  while (!letters.empty() && (letters.back() == U'.' || letters.back() == U' ')) letters.pop_back();
+  for (char32_t& c : letters) {
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ||
+        (c >= 0x410 && c <= 0x42F)) {
+      c += 0x20;
+    } else if (c >= 0x400 && c <= 0x40F) {
+      c += 0x50;
+    }
+  }
+  return letters;
+}
+
+struct NameInFolder {
+  bool Exact = false;
+  std::string Near;  // a name that differs only as Windows does not tell apart
+};
+
+// Whether the folder holds `name` exactly, and else one Windows would take for it. Only names
+// are compared; the picture itself is opened below the questions' folder as ever.
+NameInFolder LookUp(const fs::path& folder, const fs::path& name) {
+  NameInFolder found;
+  const std::u8string wanted = name.u8string();
+  const std::u32string loose = Loosely(std::string(wanted.begin(), wanted.end()));
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::u8string there = it->path().filename().u8string();
+    if (there == wanted) {
+      found.Exact = true;
+      return found;
+    }
+    const std::string text(there.begin(), there.end());
+    if (found.Near.empty() && Loosely(text) == loose) found.Near = text;
+  }
+  return found;
+}
+
+}  // namespace
 
 Picture DecodeQuestionPicture(Bytes bytes, const std::string& written, PictureSize box) {
   std::string other;
@@ -236,32 +259,61 @@ Picture DecodeQuestionPicture(Bytes bytes, const std::string& written, PictureSi
       (other.empty() ? ", а этот файл ни то, ни другое" : ", а это " + other));
 }
 
-Picture LoadQuestionPicture(const fs::path& folder, const std::string& written, PictureSize box) {
-  const fs::path path = QuestionPicturePathIn(folder, written);
+Picture LoadQuestionPicture(const Folder& folder, const std::string& written, PictureSize box) {
+  const fs::path relative(std::u8string(written.begin(), written.end()));
+  const std::string outside = "картинка " + Quoted(written) +
+                              " лежит вне папки файла с вопросами; положите её в эту папку "
+                              "или в папку внутри неё";
+  if (relative.has_root_name() || relative.has_root_directory()) {
+    throw QuestionPictureError(outside);
+  }
+  const fs::path lexical = relative.lexically_normal();
+  if (lexical.empty() || *lexical.begin() == "..") throw QuestionPictureError(outside);
   const std::string unreadable = "картинку " + Quoted(written) + " не удалось прочитать";
-  std::error_code error;
-  const std::uintmax_t size = fs::file_size(path, error);
-  if (error) throw QuestionPictureError(unreadable + ": " + ReadFailureReason(error));
-  if (size > QuestionPictureByteLimit) {
+  // A name must be the file's own as written, or a test made on Windows would fail on Linux.
+  const NameInFolder name = LookUp(folder.PathOf(lexical.parent_path()), lexical.filename());
+  const auto missing = [&] {
+    return QuestionPictureError("нет файла картинки " + Quoted(written) +
+                                (name.Near.empty() ? "" : "; в папке есть " + Quoted(name.Near)));
+  };
+  std::optional<OpenedFile> opened;
+  try {
+    opened.emplace(folder.OpenBelow(lexical));
+  } catch (const FileError& error) {
+    if (error.Code() == LeadsOutside()) throw QuestionPictureError(outside);
+    if (IsMissing(error.Code())) throw missing();
+    throw QuestionPictureError(unreadable + ": " + ReadFailureReason(error.Code()));
+  }
+  if (!name.Exact && !name.Near.empty()) throw missing();
+  OpenedFile& file = *opened;
+  if (file.Kind() != EntryKind::File) {
+    throw QuestionPictureError("картинка " + Quoted(written) + " — не файл, а " +
+                               (file.Kind() == EntryKind::Folder ? "папка" : "что-то другое"));
+  }
+  if (file.Size() > QuestionPictureByteLimit) {
     throw QuestionPictureError("файл картинки " + Quoted(written) +
                                " больше 64 МБ; уменьшите её или сохраните с большим сжатием");
   }
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw QuestionPictureError(unreadable + ": " +
-                               ReadFailureReason(std::error_code(errno, std::generic_category())));
+  try {
+    // A PNG says its size first; one too large is refused before the rest is read.
+    std::vector<unsigned char> bytes = file.Read(24);
+    const std::optional<PngDimensions> stated = PngStatedSize(bytes);
+    if (stated && stated->Pixels() > PngPixelLimit) throw PngTooLarge(written, *stated);
+    const std::vector<unsigned char> rest = file.Read(std::size_t(file.Size()) - bytes.size());
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    if (bytes.size() != file.Size()) throw QuestionPictureError(unreadable);
+    return DecodeQuestionPicture(bytes, written, box);
+  } catch (const FileError& error) {
+    throw QuestionPictureError(unreadable + ": " + ReadFailureReason(error.Code()));
   }
-  // A PNG says its size first; one too large is refused before the rest is read.
-  unsigned char start[24] = {};
-  const std::size_t header = std::min<std::size_t>(static_cast<std::size_t>(size), sizeof start);
-  in.read(reinterpret_cast<char*>(start), static_cast<std::streamsize>(header));
-  const std::optional<PngDimensions> stated = PngStatedSize(Bytes(start, header));
-  if (stated && stated->Pixels() > PngPixelLimit) throw PngTooLarge(written, *stated);
-  std::vector<unsigned char> bytes(start, start + header);
-  bytes.resize(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data() + header),
-          static_cast<std::streamsize>(bytes.size() - header));
-  if (!in && !bytes.empty()) throw QuestionPictureError(unreadable);
-  return DecodeQuestionPicture(bytes, written, box);
+}
+
+Picture LoadQuestionPicture(const fs::path& folder, const std::string& written, PictureSize box) {
+  std::optional<Folder> opened;
+  try {
+    opened.emplace(Folder::Open(folder.empty() ? fs::path(".") : folder));
+  } catch (const FileError&) {
+    throw QuestionPictureError("нет файла картинки " + Quoted(written));
+  }
+  return LoadQuestionPicture(*opened, written, box);
 }

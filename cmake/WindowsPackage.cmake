@@ -13,8 +13,8 @@ set(programs $<TARGET_FILE:iqtest>)
 set(program_targets iqtest)
 set(example "")
 if(TARGET iqtest-author)
-  list(APPEND programs $<TARGET_FILE:iqtest-author>)
-  list(APPEND program_targets iqtest-author)
+  list(APPEND programs $<TARGET_FILE:iqtest-author> $<TARGET_FILE:iqtest-author-console>)
+  list(APPEND program_targets iqtest-author iqtest-author-console)
   set(example ${PROJECT_SOURCE_DIR}/docs/example-test)
 endif()
 
@@ -28,7 +28,7 @@ set(README_EN_AUTHOR "  To give it your own questions, put your own imagelib fol
 if(TARGET iqtest-author)
   string(APPEND README_RU_AUTHOR "  Свои вопросы можно написать в любом текстовом редакторе и превратить в картинки программой
   iqtest-author.exe: перетащите файл вопросов на iqtest-author.exe или наберите в командной строке
-      iqtest-author.exe вопросы.txt ПАПКА
+      iqtest-author вопросы.txt ПАПКА
   Она запишет ПАПКА\\imagelib\\qwe1.jpg ... qwe40.jpg и лист ответов ПАПКА\\ответы.txt, сама ставя каждый
   верный ответ туда, где его ждёт встроенный ключ. Образец с пояснениями - example-test\\questions.txt.
   Двойной щелчок по iqtest-author.exe открывает окно выбора файла вопросов.
@@ -40,7 +40,7 @@ if(TARGET iqtest-author)
 ")
   string(APPEND README_EN_AUTHOR "  Your own questions can be written in any text editor and turned into pictures by
   iqtest-author.exe: drop the questions file on iqtest-author.exe, or type
-      iqtest-author.exe questions.txt FOLDER
+      iqtest-author questions.txt FOLDER
   It writes FOLDER\\imagelib\\qwe1.jpg ... qwe40.jpg and the answer sheet FOLDER\\ответы.txt, putting each
   right answer where the built-in key expects it. An example with comments: example-test\\questions.txt.
   Double-clicking iqtest-author.exe opens a dialog to choose the questions file.

@@ -11,8 +11,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
 std::string RandomPart() {
   static thread_local std::mt19937_64 generator{
       std::random_device{}() ^
@@ -23,8 +21,6 @@ std::string RandomPart() {
   for (int i = 0; i < 8; ++i, bits >>= 4) part += digits[bits & 15];
   return part;
 }
-
-}  // namespace
 
 FileError::FileError(const fs::path& path, std::error_code code)
     : std::runtime_error(ShownPath(path) + ": " + WriteFailureReason(code)),
@@ -53,6 +49,20 @@ std::string WriteFailureReason(std::error_code code) {
         return "такое имя уже занято";
       case ERROR_FILENAME_EXCED_RANGE:
         return "слишком длинное имя";
+      case ERROR_DIR_NOT_EMPTY:
+        return "папка не пуста";
+      case ERROR_DIRECTORY:
+        return "это не папка";
+      case ERROR_CANT_ACCESS_FILE:
+      case ERROR_CANT_RESOLVE_FILENAME:
+        return "на этом месте ссылка, а ссылки здесь не открываются";
+      case ERROR_NOT_SAME_DEVICE:
+        return "ведёт за пределы папки";
+      case ERROR_INVALID_NAME:
+      case ERROR_BAD_PATHNAME:
+        return "такое имя здесь недопустимо";
+      case ERROR_NOT_READY:
+        return "диск не готов";
     }
   }
 #endif
@@ -74,7 +84,22 @@ std::string WriteFailureReason(std::error_code code) {
   if (condition == std::errc::device_or_resource_busy) return "занято";
   if (condition == std::errc::directory_not_empty) return "папка не пуста";
   if (condition == std::errc::io_error) return "ошибка ввода-вывода на диске";
+  if (condition == std::errc::cross_device_link) return "ведёт за пределы папки";
+  if (condition == std::errc::operation_not_supported) {
+    return "это ссылка, и система не даёт удалить её саму, не тронув того, куда она ведёт";
+  }
+  if (condition == std::errc::text_file_busy) return "файл занят другой программой";
   return "ошибка системы № " + std::to_string(code.value());
+}
+
+bool DeniesWriting(std::error_code code) {
+#ifdef _WIN32
+  if (code.category() == std::system_category()) {
+    return code.value() == ERROR_ACCESS_DENIED || code.value() == ERROR_WRITE_PROTECT;
+  }
+#endif
+  return code == std::errc::permission_denied || code == std::errc::operation_not_permitted ||
+         code == std::errc::read_only_file_system;
 }
 
 std::string ShownPath(const fs::path& path) {
@@ -82,10 +107,9 @@ std::string ShownPath(const fs::path& path) {
   return Printable(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
 }
 
-fs::path FreshName(const fs::path& folder, const std::string& stem) {
+fs::path Folder::FreshName(const std::string& stem) const {
   while (true) {
-    fs::path name = folder / (stem + "-" + RandomPart());
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(name, error))) return name;
+    fs::path name = fs::path(stem + "-" + RandomPart());
+    if (KindOf(name) == EntryKind::None) return name;
   }
 }

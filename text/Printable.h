@@ -5,8 +5,9 @@
 
 #include "text/Utf8.h"
 
-// A control character (C0 but tab, DEL, C1) or one that overrides or isolates the direction of
-// writing: invisible, and able to make a terminal or an editor show something else.
+// A control character (C0 but tab, DEL, C1) or one that marks, overrides or isolates the
+// direction of writing: invisible, and able to make a terminal, an editor or the page show
+// something else.
 bool IsHiddenControl(char32_t c);
 
 // The first `length` characters of text, with "…" when there is more, for quoting in a message.

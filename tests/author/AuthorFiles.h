@@ -9,16 +9,25 @@
 #include <vector>
 
 #include "engine/TestState.h"
+#include "files/Files.h"
 #include "questions/QuestionModel.h"
 
 namespace author_test {
 
 namespace fs = std::filesystem;
 
-// A new empty folder of this name under the tests' work folder.
+// A new empty folder of this name under the tests' work folder; what an earlier run left there
+// goes without following the links it made.
 inline fs::path Work(const std::string& name) {
   const fs::path path = fs::path(IQTEST_WORK_DIR) / name;
-  fs::remove_all(path);
+  fs::create_directories(path.parent_path());
+  const Folder work = Folder::Open(path.parent_path());
+  try {
+    work.RemoveTree(name);
+  } catch (const FileError&) {
+    // A link Wine cannot remove: the folder holding it is put aside instead.
+    work.Rename(name, work.FreshName(name + ".left"));
+  }
   fs::create_directories(path);
   return path;
 }
@@ -47,6 +56,21 @@ inline std::map<std::string, std::string> Listing(const fs::path& root) {
     }
   }
   return listing;
+}
+
+// Russian text as Windows-1251 writes it: the letters А..я and Ё ё; ASCII as it is.
+inline std::string AsWindows1251(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out += char(c);
+      continue;
+    }
+    const unsigned code = (c & 0x1F) << 6 | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+    out += code == 0x401 ? '\xA8' : code == 0x451 ? '\xB8' : char(code - 0x410 + 0xC0);
+  }
+  return out;
 }
 
 inline const std::string HeavyRight = "ЖЖЖЖ";

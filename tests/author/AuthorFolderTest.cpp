@@ -8,6 +8,7 @@
 #include <thread>
 #ifndef _WIN32
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "authoring/AuthorTool.h"
@@ -28,7 +29,8 @@ std::set<std::string> Names(const fs::path& folder) {
   return names;
 }
 
-const std::set<std::string> Written = {"imagelib", "imagelib.old", AnswerSheetName};
+const std::set<std::string> Written = {"imagelib", "imagelib.old", AnswerSheetName,
+                                       OldAnswerSheetName};
 
 std::string Sheet(const fs::path& folder) {
   return ReadAll(folder / Utf8Path(AnswerSheetName));
@@ -138,7 +140,8 @@ TEST(AuthoredOutput, FollowsNoLinkPlantedAtItsNames) {
 
 // One holder at a time, however long the other waits, and no trace of the lock once let go.
 TEST(FolderLocks, AWaiterGetsTheLockWhenItIsLetGoOrGivesUp) {
-  const fs::path folder = Work("lock");
+  const fs::path path = Work("lock");
+  const Folder folder = Folder::Open(path);
   std::optional<FolderLock> first(std::in_place, folder, std::chrono::milliseconds(0));
   try {
     FolderLock impatient(folder, std::chrono::milliseconds(100));
@@ -157,7 +160,7 @@ TEST(FolderLocks, AWaiterGetsTheLockWhenItIsLetGoOrGivesUp) {
     EXPECT_TRUE(letGo) << "taken while the first still held it";
   }
   release.join();
-  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_TRUE(fs::is_empty(path));
 }
 
 // The file's name goes into the answer sheet and the messages; a terminal's escape in it must
@@ -260,7 +263,40 @@ TEST(AuthoredOutput, TwoRunsAtOnceIntoOneFolderNeverMix) {
     EXPECT_EQ(Sheet(out), sheets[last]) << "the sheet is not the pictures' own";
     const std::map<std::string, std::string> before = Listing(out / "imagelib.old");
     EXPECT_TRUE(before == pictures[0] || before == pictures[1]) << "imagelib.old/ is not whole";
+    EXPECT_EQ(ReadAll(out / Utf8Path(OldAnswerSheetName)), sheets[before == pictures[0] ? 0 : 1])
+        << "the old sheet is not the old pictures' own";
   }
 }
+
+#ifndef _WIN32
+// A folder this user cannot write is said to be so at once, named, and left as it was. Run as
+// root, the command is run as nobody, for whom the folder is not writable.
+TEST(AuthoredOutput, AFolderThatCannotBeWrittenIsNamedAtOnce) {
+  const fs::path work = Work("read-only");
+  fs::permissions(work, fs::perms::all);
+  Write(work / "test.txt", ValidTest());
+  fs::permissions(work / "test.txt", fs::perms::owner_all | fs::perms::others_read);
+  const fs::path out = work / "out";
+  fs::create_directories(out / "imagelib");
+  Write(out / "imagelib" / "qwe1.jpg", "old picture");
+  fs::permissions(out, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  const bool root = ::geteuid() == 0;
+  if (!root) fs::permissions(out, fs::perms::owner_write, fs::perm_options::remove);
+  const std::map<std::string, std::string> before = Listing(out);
+  const std::string as = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string command = as + Quoted(IQTEST_AUTHOR_TOOL) + " " + Quoted(work / "test.txt") +
+                              " " + Quoted(out) + " >" + Quoted(work / "log.out") + " 2>" +
+                              Quoted(work / "log.err");
+  const auto start = std::chrono::steady_clock::now();
+  const int status = std::system(command.c_str());
+  const auto waited = std::chrono::steady_clock::now() - start;
+  fs::permissions(out, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(ReadAll(work / "log.err"), "не удаётся записать " + ShownPath(out) +
+                                           ": нет прав на запись\nНичего не записано.\n");
+  EXPECT_LT(waited, LockPatience / 2) << "it waited as if another run held the folder";
+  EXPECT_EQ(Listing(out), before);
+}
+#endif
 
 }  // namespace

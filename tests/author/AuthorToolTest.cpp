@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/AuthorCommand.h"
 #include "authoring/AuthorTool.h"
 #include "engine/TestState.h"
 #include "pictures/Picture.h"
@@ -66,6 +67,9 @@ void WritePictures(const fs::path& folder) {
         JpegWith(Filled(60, 40, {0, 100, 0}), {.Arithmetic = true}));
   Write(folder / Utf8Path("огромная.png"), PngHeaderOnly(6000, 5000));
   fs::create_directories(folder / Utf8Path("папка.png"));
+  Write(folder / Utf8Path("часы.png"), png);
+  Write(folder / Utf8Path("мм.png"), "MM is how this text starts");
+  Write(folder / Utf8Path("тифф.png"), std::string("MM\0*\0\0\0\x08", 8));
 }
 
 int Key(int question) {
@@ -321,20 +325,6 @@ std::string AbsoluteOutside() {
 }
 
 // Cyrillic as Windows-1251 has it: А..я at 0xC0..0xFF, Ё and ё apart.
-std::string AsWindows1251(const std::string& utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) {
-      out += char(c);
-      continue;
-    }
-    const unsigned code = (c & 0x1F) << 6 | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
-    out += code == 0x401 ? '\xA8' : code == 0x451 ? '\xB8' : char(code - 0x410 + 0xC0);
-  }
-  return out;
-}
-
 const std::string SaveAsUtf8 =
     "откройте его в Блокноте, выберите «Файл» → «Сохранить как», внизу в поле «Кодировка» — UTF-8, "
     "и сохраните";
@@ -372,17 +362,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "до вопроса 1 ничего не пишут; вопрос начинают строкой «1.»"},
         BadInput{"NotUtf8", "3. Вопрос 3", "3. \xC2\xEE\xEF\xF0\xEE\xF1", 13,
                  "строка не в кодировке UTF-8; сохраните файл в UTF-8"},
-        BadInput{"Windows1251", ValidTest(), AsWindows1251(ValidTest()), 1,
-                 "файл сохранён не в UTF-8, а в кодировке Windows-1251 (так сохраняет старый "
-                 "Блокнот): " +
-                     SaveAsUtf8},
-        BadInput{
-            "Utf16", ValidTest(),
-            "\xFF\xFE"
-            "1\0.\0",
-            1,
-            "файл сохранён в кодировке UTF-16 (в Блокноте она зовётся «Юникод»), а нужна UTF-8: " +
-                SaveAsUtf8},
+        BadInput{"Utf32", ValidTest(),
+                 std::string("\xFF\xFE\0\0"
+                             "1\0\0\0",
+                             8),
+                 1, "файл сохранён в кодировке UTF-32, а она здесь не читается: " + SaveAsUtf8},
         BadInput{"EscapeInAnOption", "+ верный 3", "+ верный \x1B[2J3", 14, Hidden("U+001B")},
         BadInput{"NulInAPrompt", "3. Вопрос 3", std::string("3. Вопрос\0 3", 16), 13,
                  Hidden("U+0000")},
@@ -391,6 +375,10 @@ INSTANTIATE_TEST_SUITE_P(
         InQuestion3("C1NextLine", "- второй", "- вто\u0085рой", 16, Hidden("U+0085")),
         BadInput{"C1InAComment", "3. Вопрос 3", "# \u009B2J\n3. Вопрос 3", 13, Hidden("U+009B")},
         InQuestion3("RightToLeftOverride", "- третий", "- \u202Eйитерт", 17, Bidi("U+202E")),
+        // A direction mark turns a series around on the page: "? ,19 ,15 ,11 ,7 ,3".
+        InQuestion3("RightToLeftMark", "3. Вопрос 3", "3. \u200F3, 7, 11, 15, 19, ?", 13,
+                    Hidden("U+200F")),
+        InQuestion3("ArabicLetterMark", "- первый", "- пер\u061Cвый", 15, Hidden("U+061C")),
         BadInput{"IsolateInAPictureName", "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: а\u2067.png\n",
                  14, Bidi("U+2067")},
         InQuestion3("LatinLettersForCyrillic", "- второй\n", "- пeрвый\n", 16,
@@ -476,7 +464,16 @@ INSTANTIATE_TEST_SUITE_P(
         Pictured("AbsolutePicturePath", AbsoluteOutside(), Outside(AbsoluteOutside())),
         BadInput{"PictureThroughALinkOut", "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: ссылка.png\n",
                  14, Outside("ссылка.png"), true},
+        Pictured("TwoLettersAreNoTiff", "мм.png",
+                 "картинка «мм.png» должна быть PNG или JPEG, а этот файл ни то, ни другое"),
+        Pictured("BigEndianTiff", "тифф.png",
+                 "картинка «тифф.png» должна быть PNG или JPEG, а это TIFF"),
         Pictured("MissingPicture", "рисунок.png", "нет файла картинки «рисунок.png»"),
+        // Windows would open these; Linux would not, so neither does.
+        Pictured("PictureNamedInAnotherCase", "Часы.PNG",
+                 "нет файла картинки «Часы.PNG»; в папке есть «часы.png»"),
+        Pictured("PictureNamedWithATrailingDot", "часы.png.",
+                 "нет файла картинки «часы.png.»; в папке есть «часы.png»"),
         BadInput{"TwoPictures", "3. Вопрос 3\n", "3. Вопрос 3\nкартинка: а.png\nкартинка: б.png\n",
                  15, "у вопроса 3 уже есть картинка (строка 14); картинка может быть одна"},
         BadInput{"PictureAfterTheOptions", Question3, Question3 + "картинка: а.png\n", 18,
@@ -496,5 +493,67 @@ INSTANTIATE_TEST_SUITE_P(
                  "вариант «" + LongWord.substr(0, 40) +
                      "…» не помещается в свою рамку даже шрифтом 14 пикселей"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.Name); });
+
+}  // namespace
+
+namespace {
+
+// Mistakes of every kind in one file are listed together, in line order, each with its line,
+// then once "Ничего не записано."; a file wrong throughout lists the first MistakeLimit.
+TEST(AuthoredMistakes, AreAllListedInOneRunInLineOrder) {
+  const fs::path work = Work("mistakes");
+  std::string text = ValidTest();
+  // Question 1 with its option twice, and so five; a control character; question 12 with no
+  // right option; an empty picture line; question 30 with five options.
+  text = Replaced(text, "- первый\n", "- первый\n- первый\n");
+  text = Replaced(text, "7. Вопрос 7\n", "7. Вопрос\x01 7\n");
+  text = Replaced(text, "+ верный 12\n", "- верный 12\n");
+  text = Replaced(text, "20. Вопрос 20\n", "20. Вопрос 20\nкартинка:\n");
+  text = Replaced(text, "- третий\n\n31.", "- третий\n+ пятый\n\n31.");
+  Write(work / "test.txt", text);
+  const std::string name = (work / "test.txt").string();
+  const CommandResult result = RunAuthorCommand({work / "test.txt", work / "out"});
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Report,
+            name + ":4: вариант «первый» уже есть у этого вопроса (строка 3)\n" + name +
+                ":6: у вопроса 1 уже четыре варианта ответа, а больше не бывает\n" + name +
+                ":38: в строке управляющий знак U+0001: он не виден и не печатается; уберите "
+                "его\n" +
+                name + ":68: у вопроса 12 нет верного ответа: отметьте его знаком «+»\n" + name +
+                ":117: после «картинка:» нет имени файла\n" + name +
+                ":182: у вопроса 30 уже четыре варианта ответа, а больше не бывает\n"
+                "Ничего не записано.\n");
+  EXPECT_FALSE(fs::exists(work / "out"));
+
+  std::string wrong;
+  for (int question = 1; question <= QuestionCount; ++question) {
+    wrong += std::to_string(question) + ". Вопрос\n- а\n- б\n- в\n- г\n";
+  }
+  Write(work / "wrong.txt", wrong);
+  const CommandResult many = RunAuthorCommand({work / "wrong.txt", work / "out"});
+  const std::string wrongName = (work / "wrong.txt").string();
+  std::string expected;
+  for (std::size_t question = 1; question <= MistakeLimit; ++question) {
+    expected += wrongName + ":" + std::to_string(5 * question - 4) + ": у вопроса " +
+                std::to_string(question) + " нет верного ответа: отметьте его знаком «+»\n";
+  }
+  EXPECT_EQ(many.Report, expected +
+                             "и это ещё не всё: показаны первые 20 ошибок\n"
+                             "Ничего не записано.\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A file read as Windows-1251 is drawn, and the result says how it was read; the sheet is UTF-8.
+TEST(AuthoredEncodings, AWindows1251FileIsDrawnAndSaidToBeReadSo) {
+  const fs::path work = Work("windows-1251");
+  Write(work / "test.txt", AsWindows1251(ValidTest()));
+  const CommandResult result = RunAuthorCommand({work / "test.txt", work / "out"});
+  EXPECT_EQ(result.Status, 0) << result.Report;
+  EXPECT_TRUE(result.Report.ends_with("Файл прочитан как текст Windows-1251.\n")) << result.Report;
+  EXPECT_NE(ReadAll(work / "out" / Utf8Path(AnswerSheetName)).find("верный 7"), std::string::npos);
+}
 
 }  // namespace

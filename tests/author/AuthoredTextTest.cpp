@@ -5,8 +5,12 @@
 
 #include "authoring/AuthoredTest.h"
 #include "engine/TestState.h"
+#include "tests/author/AuthorFiles.h"
+#include "text/Utf16.h"
 
 namespace {
+
+using author_test::AsWindows1251;
 
 // Question N asks about N, shows "N, ?" large and has its right option third.
 std::string Plain() {
@@ -30,7 +34,18 @@ std::string ReplacedAll(std::string text, const std::string& from, const std::st
 struct Variant {
   const char* Name;
   std::string Text;
+  TextEncoding ReadAs = TextEncoding::Utf8;
 };
+
+// UTF-16 with its byte order mark, as Notepad's "Unicode" and "Unicode big endian" save.
+std::string Utf16(const std::string& utf8, bool little) {
+  std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : Utf16FromUtf8(utf8)) {
+    const char high = char(unit >> 8), low = char(unit & 0xFF);
+    bytes += little ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
 
 void PrintTo(const Variant& variant, std::ostream* out) {
   *out << variant.Name;
@@ -40,7 +55,10 @@ class WrittenAnotherWay : public testing::TestWithParam<Variant> {};
 
 TEST_P(WrittenAnotherWay, ReadsAsThePlainFile) {
   const std::vector<AuthoredQuestion> plain = ParseAuthoredTest(Plain(), "plain.txt");
-  const std::vector<AuthoredQuestion> other = ParseAuthoredTest(GetParam().Text, "other.txt");
+  const ParsedTest parsed = ParseAuthoredText(GetParam().Text, "other.txt");
+  EXPECT_TRUE(parsed.Mistakes.empty()) << parsed.Mistakes.front().Message;
+  EXPECT_EQ(parsed.Encoding, GetParam().ReadAs);
+  const std::vector<AuthoredQuestion>& other = parsed.Questions;
   ASSERT_EQ(other.size(), plain.size());
   for (std::size_t i = 0; i < plain.size(); ++i) {
     SCOPED_TRACE(i + 1);
@@ -58,8 +76,19 @@ TEST_P(WrittenAnotherWay, ReadsAsThePlainFile) {
 INSTANTIATE_TEST_SUITE_P(
     Table, WrittenAnotherWay,
     testing::Values(
-        // What a Windows editor saves.
+        // What a Windows editor saves, and what older ones and other systems do.
         Variant{"ByteOrderMarkAndCrLf", "\xEF\xBB\xBF" + ReplacedAll(Plain(), "\n", "\r\n")},
+        Variant{"CrOnly", ReplacedAll(Plain(), "\n", "\r")},
+        Variant{"CrCrLf", ReplacedAll(Plain(), "\n", "\r\r\n")},
+        Variant{"Utf16LittleEndian", Utf16(ReplacedAll(Plain(), "\n", "\r\n"), true),
+                TextEncoding::Utf16Le},
+        Variant{"Utf16BigEndian", Utf16(Plain(), false), TextEncoding::Utf16Be},
+        Variant{"Windows1251", AsWindows1251(ReplacedAll(Plain(), "\n", "\r\n")),
+                TextEncoding::Windows1251},
+        // Two files joined byte for byte ("copy /b"), each with its mark.
+        Variant{"ByteOrderMarksOfJoinedFiles", "\xEF\xBB\xBF" + ReplacedAll(Plain(), "\n20. ",
+                                                                            "\n\xEF\xBB\xBF"
+                                                                            "20. ")},
         Variant{"TextUnderTheNumber", ReplacedAll(Plain(), ". Что", ".\nЧто")},
         Variant{"CommentsTabsAndBlankLines",
                 "# Тест\n\n\n" + ReplacedAll(ReplacedAll(Plain(), "\n\n", "\n\n# дальше\n\n"),

@@ -374,7 +374,14 @@ CanvasSession::CanvasSession() : state_(std::make_unique<State>()) {
   Session& session = state_->session;
   session.face = std::make_unique<gp::FontFamily>(PageFace);
   if (session.face->GetLastStatus() != gp::Ok) {
-    session.face.reset(gp::FontFamily::GenericSansSerif()->Clone());
+    // A system without any sans-serif face has no stand-in either; nothing can be drawn.
+    const gp::FontFamily* standIn = gp::FontFamily::GenericSansSerif();
+    if (!standIn || standIn->GetLastStatus() != gp::Ok) {
+      session.face.reset();
+      gp::GdiplusShutdown(session.token);
+      throw std::runtime_error("no sans-serif face");
+    }
+    session.face.reset(standIn->Clone());
   }
   session.scratch = std::make_unique<gp::Bitmap>(1, 1, PixelFormat24bppRGB);
   session.measuring = std::make_unique<gp::Graphics>(session.scratch.get());

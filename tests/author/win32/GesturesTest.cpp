@@ -161,7 +161,8 @@ TEST_F(Gestures, ABadFileShowsItsErrorsInABoxAndWritesNothing) {
   const std::string where = fs::path(work / "questions.txt").make_preferred().string();
   EXPECT_EQ(BoxText(box), where +
                               ":1: у вопроса 1 вариантов ответа: 2, а нужно четыре: один с «+» и "
-                              "три с «-»\nНичего не записано.\n");
+                              "три с «-»\n" +
+                              where + ":3: вопросов в файле: 1, а нужно 40\nНичего не записано.\n");
   Press(box, IDOK);
   EXPECT_EQ(tool.Ended(), 1);
   EXPECT_FALSE(fs::exists(work / "imagelib"));

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
 // clang-format on
 
 #include <exception>
@@ -14,21 +16,11 @@
 #include "authoring/AuthorCommand.h"
 #include "questions/canvas/Canvas.h"
 #include "text/Utf16.h"
+#include "tools/author/win32/ConsoleText.h"
 
 namespace {
 
 constexpr const wchar_t* Title = L"Составление теста";
-
-// A console takes UTF-16; a file or a pipe the command's output is sent to takes UTF-8.
-void Write(HANDLE to, const std::string& text) {
-  DWORD mode = 0, written = 0;
-  if (GetConsoleMode(to, &mode)) {
-    const std::wstring wide = WideFromUtf8(text);
-    WriteConsoleW(to, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-  } else {
-    WriteFile(to, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  }
-}
 
 bool Usable(HANDLE handle) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE;
@@ -47,6 +39,60 @@ std::wstring AskForFile() {
   if (!GetOpenFileNameW(&dialog)) return {};
   file.resize(wcslen(file.c_str()));
   return file;
+}
+
+// The folder the user picks in the standard folder dialog, starting in Documents; empty when
+// the dialog was cancelled.
+std::filesystem::path AskForFolder() {
+  std::filesystem::path chosen;
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
+    return chosen;
+  }
+  IFileOpenDialog* dialog = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_PPV_ARGS(&dialog)))) {
+    FILEOPENDIALOGOPTIONS options = 0;
+    dialog->GetOptions(&options);
+    dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+    dialog->SetTitle(L"Куда записать тест?");
+    IShellItem* documents = nullptr;
+    if (SUCCEEDED(SHGetKnownFolderItem(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr,
+                                       IID_PPV_ARGS(&documents)))) {
+      dialog->SetFolder(documents);
+      documents->Release();
+    }
+    IShellItem* picked = nullptr;
+    if (SUCCEEDED(dialog->Show(nullptr)) && SUCCEEDED(dialog->GetResult(&picked))) {
+      PWSTR path = nullptr;
+      if (SUCCEEDED(picked->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+        chosen = path;
+        CoTaskMemFree(path);
+      }
+      picked->Release();
+    }
+    dialog->Release();
+  }
+  CoUninitialize();
+  return chosen;
+}
+
+// Dropped on or double-clicked, a run refused a folder it may not write (the example installed
+// under Program Files, say) offers to write the test elsewhere, as often as the user wants.
+CommandResult OfferAnotherFolder(CommandResult result, const std::filesystem::path& file) {
+  while (!result.Unwritable.empty()) {
+    const std::string question =
+        result.Report +
+        "\nЗаписать тест в другую папку? Картинки вопросов по-прежнему читаются "
+        "из папки файла с вопросами.";
+    if (MessageBoxW(nullptr, WideFromUtf8(question).c_str(), Title,
+                    MB_YESNO | MB_SETFOREGROUND | MB_ICONWARNING) != IDYES) {
+      return {1, ""};
+    }
+    const std::filesystem::path folder = AskForFolder();
+    if (folder.empty()) return {1, ""};
+    result = RunAuthorCommand({file, folder});
+  }
+  return result;
 }
 
 }  // namespace
@@ -75,13 +121,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     try {
       const CanvasSession session;
       result = RunAuthorCommand(arguments);
+      if (!toConsole) result = OfferAnotherFolder(result, arguments.front());
     } catch (const std::exception&) {
-      result = {1, "Не удаётся запустить GDI+, которым программа рисует.\nНичего не записано.\n"};
+      result = {1,
+                "Не удаётся начать рисовать: GDI+ не запускается или в системе нет ни "
+                "одного шрифта без засечек.\nНичего не записано.\n"};
     }
   }
   if (toConsole) {
-    Write(result.Status == 0 ? out : err, result.Report);
-  } else {
+    WriteText(result.Status == 0 ? out : err, result.Report);
+  } else if (!result.Report.empty()) {
     MessageBoxW(
         nullptr, WideFromUtf8(result.Report).c_str(), Title,
         MB_OK | MB_SETFOREGROUND | (result.Status == 0 ? MB_ICONINFORMATION : MB_ICONERROR));
