@@ -48,6 +48,11 @@ struct JpegJob {
   unsigned long long price;
   // Since the clock's epoch; a duration, unlike a time point, may be cleared with memset.
   std::chrono::steady_clock::duration deadline;
+  // Where the input ends for libjpeg: the input's size when the decode began, then where the walk
+  // stopped, so that nothing is decoded that was not priced.
+  std::uint64_t inputEnd;
+  // The scans the walk found; libjpeg finding more means the file changed under the decode.
+  int walkedScans;
   int visibleWidth;
   int visibleHeight;
   // Set for a whole picture scaled down to at least this size instead of cut to the visible area.
@@ -77,14 +82,17 @@ void CheckDeadline(JpegJob* job) {
   }
 }
 
-// Reads up to a chunk, and at most one byte past the byte limit, which ends the decode.
+// Reads up to a chunk, and at most one byte past the byte limit, which ends the decode; never
+// past the input's end.
 std::size_t ReadWithinLimit(JpegJob* job, JOCTET* buffer) {
   JpegInput* input = job->source.input;
-  if (input->Offset() > JpegByteLimit) {
+  const std::uint64_t offset = input->Offset();
+  if (offset > JpegByteLimit) {
     ERREXIT(reinterpret_cast<j_common_ptr>(&job->cinfo), JERR_IMAGE_TOO_BIG);
   }
-  return input->Read(buffer,
-                     std::min<std::uint64_t>(JpegChunk, JpegByteLimit + 1 - input->Offset()));
+  if (offset >= job->inputEnd) return 0;
+  return input->Read(buffer, std::min({std::uint64_t{JpegChunk}, JpegByteLimit + 1 - offset,
+                                       job->inputEnd - offset}));
 }
 
 extern "C" void JpegMessage(j_common_ptr cinfo, int level) {
@@ -172,7 +180,10 @@ void PriceScans(JpegJob* job) {
                       job,
                       RefillLookAhead,
                       SkipLookAhead};
-  CheckPrice(job, JpegScansPrice(job->cinfo, AreaOf(job), ahead, header));
+  const JpegWalk walk = JpegScansPrice(job->cinfo, AreaOf(job), ahead, header);
+  job->inputEnd = std::min(job->inputEnd, job->source.input->Offset() - ahead.Left);
+  job->walkedScans = walk.Scans;
+  CheckPrice(job, walk.Price);
   job->source.input->SeekTo(resume);
 }
 
@@ -195,8 +206,11 @@ extern "C" void JpegMonitor(j_common_ptr common) {
       PriceSingleScan(job);
     }
   }
-  // The marker reader's own count, in case the walk above missed a scan.
-  if (job->cinfo.input_scan_number > JpegScanLimit) ERREXIT(common, JERR_BAD_PROGRESSION);
+  // The marker reader's own count: more scans than the walk found means the bytes changed since.
+  if (job->cinfo.input_scan_number > JpegScanLimit ||
+      (job->walkedScans > 0 && job->cinfo.input_scan_number > job->walkedScans)) {
+    ERREXIT(common, JERR_BAD_PROGRESSION);
+  }
   CheckDeadline(job);
 }
 
@@ -267,6 +281,15 @@ int ReadJpegHeader(JpegJob* job) {
   // No camera or editor writes arithmetic coding, and its decoder spends the same on a block
   // whatever the data, several times what Huffman's empty scans cost.
   if (cinfo->arith_code) ERREXIT(cinfo, JERR_ARITH_NOTIMPL);
+  // Nor two components with one id: libjpeg then gives a scan's entry the first such component
+  // from the entry's place on, so that one id names different components in different scans.
+  for (int i = 1; i < cinfo->num_components; ++i) {
+    for (int k = 0; k < i; ++k) {
+      if (cinfo->comp_info[i].component_id == cinfo->comp_info[k].component_id) {
+        ERREXIT1(cinfo, JERR_BAD_COMPONENT_ID, cinfo->comp_info[i].component_id);
+      }
+    }
+  }
 
   job->naturalWidth = static_cast<int>(cinfo->image_width);
   job->naturalHeight = static_cast<int>(cinfo->image_height);
@@ -379,14 +402,16 @@ Picture Decode(JpegJob& job) {
 }
 
 void Prepare(JpegJob& job, JpegInput& input, const JpegLimits& limits) {
-  static const SteadyClock steady;
+  // Never destroyed: a load whose caller stopped waiting may still be running at exit.
+  static const SteadyClock* const steady = new SteadyClock;
   std::memset(&job, 0, sizeof job);
   job.source.input = &input;
   job.source.job = &job;
-  job.clock = limits.Clock != nullptr ? limits.Clock : &steady;
+  job.clock = limits.Clock != nullptr ? limits.Clock : steady;
   job.budget = limits.Budget;
   job.error.refuseDamagedData = limits.RefuseDamagedData;
   job.deadline = (job.clock->Now() + JpegTimeLimit).time_since_epoch();
+  job.inputEnd = input.KnownSize();
 }
 
 void SetVisible(JpegJob& job, PictureSize visible) {

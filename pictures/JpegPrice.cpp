@@ -43,10 +43,14 @@ struct ScanSeen {
   jpeg_component_info* components[MAX_COMPS_IN_SCAN];
   int ss;
   int ah;
+  unsigned interval;  // MCUs between restart points, 0 for none
   unsigned long long dataBytes;
-  unsigned long long restarts;
+  unsigned long long restarts;  // restart markers within its data
 };
 
+// Every restart point costs its marker handling, whether a marker is found there or not; with a
+// marker taken the decoder starts afresh, so a scan's restarts free at most that many MCUs from
+// the ones before.
 unsigned long long PriceOfScan(const jpeg_decompress_struct& cinfo, const ScanSeen& scan) {
   using namespace jpegwork;
   const bool progressive = cinfo.progressive_mode;
@@ -58,12 +62,17 @@ unsigned long long PriceOfScan(const jpeg_decompress_struct& cinfo, const ScanSe
                                        : AcFirst;
   const unsigned long long blocks = ScanBlocks(cinfo, scan.count, scan.components);
   const unsigned long long mcu = McuBlocks(scan.count, scan.components);
+  const unsigned long long mcus = blocks / mcu;
+  const unsigned long long points =
+      scan.interval == 0 || mcus == 0 ? 0 : (mcus - 1) / scan.interval;
+  const unsigned long long fresh = std::min(points, scan.restarts);
   const unsigned long long extra = price.Full - price.Empty;
+  const unsigned long long handling = points * RestartPoint;
   // Even without data the first MCU is decoded, from zero bits.
-  if (scan.dataBytes == 0 && scan.restarts == 0) return blocks * price.Empty + mcu * extra;
-  if (dc || refinement) return blocks * price.Full;
-  return blocks * price.Empty +
-         std::min(blocks * extra, scan.dataBytes * DataByte + (scan.restarts + 1) * mcu * extra);
+  if (scan.dataBytes == 0 && fresh == 0) return handling + blocks * price.Empty + mcu * extra;
+  if (dc || refinement) return handling + blocks * price.Full;
+  return handling + blocks * price.Empty +
+         std::min(blocks * extra, scan.dataBytes * DataByte + (fresh + 1) * mcu * extra);
 }
 
 // The blocks of each component behind `width` x `height` pixels at the picture's top left,
@@ -103,6 +112,74 @@ unsigned long long OutputPrice(const jpeg_decompress_struct& cinfo, JpegOutputAr
   return price;
 }
 
+// libjpeg ends the decode at these markers wherever it meets them after the first scan's header,
+// with these codes; the walk refuses them at once. The reserved codes below SOF0 are refused too,
+// though libjpeg takes them as errors only between scans: at a restart point it passes over such a
+// marker and over everything up to the next one, so that what the walk would read as the
+// marker's length may hide scans. No encoder writes any of them.
+void RefuseEndingMarker(jpeg_decompress_struct& cinfo, int marker) {
+  switch (marker) {
+    case 0xD8:
+      ERREXIT(&cinfo, JERR_SOI_DUPLICATE);
+      break;
+    case 0xC0:
+    case 0xC1:
+    case 0xC2:
+    case 0xC9:
+    case 0xCA:
+      ERREXIT(&cinfo, JERR_SOF_DUPLICATE);
+      break;
+    case 0xC3:
+    case 0xC5:
+    case 0xC6:
+    case 0xC7:
+    case 0xC8:
+    case 0xCB:
+    case 0xCD:
+    case 0xCE:
+    case 0xCF:
+      ERREXIT1(&cinfo, JERR_SOF_UNSUPPORTED, marker);
+      break;
+    default:
+      if (marker < 0xC0 || marker == 0xDE || marker == 0xDF || (marker >= 0xF0 && marker <= 0xFD)) {
+        ERREXIT1(&cinfo, JERR_UNKNOWN_MARKER, marker);
+      }
+  }
+}
+
+// A scan header after its marker, read as libjpeg's get_sos reads it, failing where it fails:
+// scan entry i takes the first component from place i on with its id.
+bool ReadScanHeader(jpeg_decompress_struct& cinfo, JpegLookAhead& walk, ScanSeen& scan) {
+  const int high = walk.Byte();
+  const int low = walk.Byte();
+  const int count = walk.Byte();
+  if (count < 0) return false;
+  if ((high << 8 | low) != 2 * count + 6 || count < 1 || count > MAX_COMPS_IN_SCAN) {
+    ERREXIT(&cinfo, JERR_BAD_LENGTH);
+  }
+  scan.count = count;
+  const int candidates = std::min(cinfo.num_components, MAX_COMPS_IN_SCAN);
+  for (int i = 0; i < count; ++i) {
+    const int id = walk.Byte();
+    if (walk.Byte() < 0) return false;
+    int k = i;
+    while (k < candidates && cinfo.comp_info[k].component_id != id) ++k;
+    if (k == candidates) ERREXIT1(&cinfo, JERR_BAD_COMPONENT_ID, id);
+    scan.components[i] = &cinfo.comp_info[k];
+    for (int earlier = 0; earlier < i; ++earlier) {
+      if (scan.components[earlier] == scan.components[i]) {
+        ERREXIT1(&cinfo, JERR_BAD_COMPONENT_ID, id);
+      }
+    }
+  }
+  scan.ss = walk.Byte();
+  walk.Byte();
+  const int successive = walk.Byte();
+  if (successive < 0) return false;
+  scan.ah = successive >> 4;
+  return true;
+}
+
 }  // namespace
 
 // A single scan is decoded as the rows are read, so it costs the rows shown: the whole width of
@@ -123,18 +200,23 @@ unsigned long long JpegSingleScanPrice(const jpeg_decompress_struct& cinfo, Jpeg
   const jpegwork::ScanPrice price = jpegwork::Sequential;
   const unsigned long long extra = price.Full - price.Empty;
   const unsigned long long decode =
-      blocks * price.Empty +
+      scan.restarts * jpegwork::RestartPoint + blocks * price.Empty +
       std::min(blocks * extra, bytes * jpegwork::DataByte + (scan.restarts + 1) * mcu * extra);
   return decode + headerBytes * jpegwork::MarkerByte + bytes * jpegwork::EntropyByte +
          OutputPrice(cinfo, area);
 }
 
-// Finds every further scan header the way libjpeg's marker reader will. Bytes 0xFF 0x00 and
-// restart markers are entropy data; any other marker is followed by its length.
-unsigned long long JpegScansPrice(jpeg_decompress_struct& cinfo, JpegOutputArea area,
-                                  JpegLookAhead& walk, unsigned long long headerBytes) {
+// Goes through the rest of the file as libjpeg will, at every point where it reads markers. In a
+// scan's data, 0xFF 0x00 is data, and a restart marker is taken at a restart point or passed over;
+// the first other marker ends the data, and libjpeg's marker reader takes it from there, as it
+// does between scans: restart markers and TEM carry nothing, DRI sets the restart interval of
+// the scans after it, EOI ends the file, and every other marker it takes is followed by its
+// length.
+JpegWalk JpegScansPrice(jpeg_decompress_struct& cinfo, JpegOutputArea area, JpegLookAhead& walk,
+                        unsigned long long headerBytes) {
   unsigned long long price = headerBytes * jpegwork::MarkerByte + OutputPrice(cinfo, area);
   unsigned long long entropyBytes = 0;
+  unsigned interval = cinfo.restart_interval;
   int scans = 1;
   ScanSeen scan{};
   bool inScan = true;
@@ -142,6 +224,7 @@ unsigned long long JpegScansPrice(jpeg_decompress_struct& cinfo, JpegOutputArea 
   for (int i = 0; i < scan.count; ++i) scan.components[i] = cinfo.cur_comp_info[i];
   scan.ss = cinfo.Ss;
   scan.ah = cinfo.Ah;
+  scan.interval = interval;
   auto endScan = [&] {
     if (inScan) {
       price += PriceOfScan(cinfo, scan);
@@ -167,48 +250,34 @@ unsigned long long JpegScansPrice(jpeg_decompress_struct& cinfo, JpegOutputArea 
       if (inScan) ++scan.restarts;
       continue;
     }
+    if (c == 0x01) continue;
     endScan();
-    // TEM and SOI carry no length.
-    if (c == 0x01 || c == 0xD8) continue;
+    RefuseEndingMarker(cinfo, c);
+    if (c == 0xDA) {
+      scan = ScanSeen{};
+      if (!ReadScanHeader(cinfo, walk, scan)) break;
+      scan.interval = interval;
+      inScan = true;
+      if (++scans > JpegScanLimit) ERREXIT(&cinfo, JERR_BAD_PROGRESSION);
+      continue;
+    }
     const int high = walk.Byte();
     const int low = walk.Byte();
     if (low < 0) break;
-    int rest = (high << 8 | low) - 2;
-    if (c == 0xDA) {
-      const int count = walk.Byte();
-      --rest;
-      // Matched as libjpeg matches them, where several components may share an id. A scan it
-      // would refuse is not priced: the decode stops there.
-      scan = ScanSeen{};
-      scan.count = count;
-      const int candidates = std::min(cinfo.num_components, MAX_COMPS_IN_SCAN);
-      bool valid = count >= 1 && count <= MAX_COMPS_IN_SCAN && rest == 2 * count + 3;
-      for (int i = 0; valid && i < count; ++i, rest -= 2) {
-        const int id = walk.Byte();
-        walk.Byte();
-        int k = 0;
-        while (k < candidates && (cinfo.comp_info[k].component_id != id ||
-                                  std::find(scan.components, scan.components + i,
-                                            &cinfo.comp_info[k]) != scan.components + i)) {
-          ++k;
-        }
-        valid = k < candidates;
-        if (valid) scan.components[i] = &cinfo.comp_info[k];
-      }
-      if (valid) {
-        scan.ss = walk.Byte();
-        walk.Byte();
-        scan.ah = walk.Byte() >> 4;
-        rest -= 3;
-      }
-      ++scans;
-      inScan = valid;
-      if (scans > JpegScanLimit) ERREXIT(&cinfo, JERR_BAD_PROGRESSION);
+    const int length = high << 8 | low;
+    if (c == 0xDD) {
+      if (length != 4) ERREXIT(&cinfo, JERR_BAD_LENGTH);
+      const int first = walk.Byte();
+      const int second = walk.Byte();
+      if (second < 0) break;
+      interval = static_cast<unsigned>(first << 8 | second);
+      continue;
     }
-    if (rest > 0) walk.Skip(static_cast<std::size_t>(rest));
+    if (length > 2) walk.Skip(static_cast<std::size_t>(length - 2));
   }
   endScan();
   const unsigned long long walked = walk.Bytes - walkedBefore;
-  return price + entropyBytes * jpegwork::EntropyByte +
-         (walked - entropyBytes) * jpegwork::MarkerByte;
+  return {
+      price + entropyBytes * jpegwork::EntropyByte + (walked - entropyBytes) * jpegwork::MarkerByte,
+      scans};
 }

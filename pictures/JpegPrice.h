@@ -15,8 +15,10 @@ inline constexpr long JpegMemoryLimit = 200L * 1024 * 1024;
 // margin). Before the first scan of a multi-scan file is decoded, the rest of the file is walked
 // as libjpeg's marker reader will read it and every scan priced; a file whose price passes the
 // budget fails with JERR_BAD_PROGRESSION. A single-scan file is priced by the rows it shows and
-// by its bytes. An 8K 4:4:4 progressive photo at quality 100 is priced at 1.32 s; it takes 1.05 s
-// on a quiet machine and up to 1.7 s under a busy build.
+// by its bytes. The budget sits below the time limit, which with the program's own floor keeps
+// any load within 1.5 s of the click: an 8K 4:2:0 progressive photo at quality 95 is priced at
+// 0.54 s and one at 4:4:4 and quality 90 at 0.83 s, both shown; at 4:4:4 and quality 100 it is
+// priced at 1.32 s and refused.
 namespace jpegwork {
 // Every block of a picture held whole (allocated, zeroed, read back), and every block decoded
 // into shown pixels (with block smoothing, upsampling and colour conversion); measured from
@@ -43,7 +45,10 @@ inline constexpr ScanPrice AcFirst{10, 600};
 inline constexpr ScanPrice AcRefinement{10, 180};
 inline constexpr ScanPrice Sequential{10, 630};
 inline constexpr unsigned long long DataByte = 24;
-inline constexpr unsigned long long Budget = 1'400'000'000;
+// Each restart point of a scan, where libjpeg looks for its marker and resets the decoder,
+// whether the scan has data or not.
+inline constexpr unsigned long long RestartPoint = 30;
+inline constexpr unsigned long long Budget = 1'000'000'000;
 }  // namespace jpegwork
 // Scans beyond any real progression resend data already sent; each costs its tables' setup.
 inline constexpr int JpegScanLimit = 1000;
@@ -52,7 +57,7 @@ inline constexpr int JpegScanLimit = 1000;
 // priced above.
 inline constexpr std::uint64_t JpegByteLimit = 64ULL << 20;
 // Whatever the model says, a decode that has run this long fails with JERR_BAD_PROGRESSION.
-inline constexpr std::chrono::milliseconds JpegTimeLimit{3000};
+inline constexpr std::chrono::milliseconds JpegTimeLimit{1100};
 
 // The model, applied to a file as libjpeg has read it up to its first scan.
 struct jpeg_decompress_struct;
@@ -102,6 +107,12 @@ unsigned long long JpegSingleScanPrice(const jpeg_decompress_struct& cinfo, Jpeg
                                        std::uint64_t fileBytes, unsigned long long headerBytes);
 // A file of several scans: the rest of the file is walked from the first scan's data as
 // libjpeg's marker reader will read it, and every scan priced. Fails through libjpeg's error
-// exit (JERR_BAD_PROGRESSION) past the scan limit.
-unsigned long long JpegScansPrice(jpeg_decompress_struct& cinfo, JpegOutputArea area,
-                                  JpegLookAhead& ahead, unsigned long long headerBytes);
+// exit where libjpeg would fail on the markers or scan headers it meets, with its code, on a
+// reserved marker code (JERR_UNKNOWN_MARKER), and past the scan limit (JERR_BAD_PROGRESSION). The
+// look-ahead is left where the walk stopped.
+struct JpegWalk {
+  unsigned long long Price = 0;
+  int Scans = 0;  // the first one included
+};
+JpegWalk JpegScansPrice(jpeg_decompress_struct& cinfo, JpegOutputArea area, JpegLookAhead& ahead,
+                        unsigned long long headerBytes);

@@ -225,6 +225,61 @@ Bytes RestartEveryBlock(int side, ScanKind kind, int scans) {
   return Finished(std::move(file));
 }
 
+Bytes EmptyScansWithRestarts(int side, ScanKind kind, int scans) {
+  Bytes file = ProgressiveHead(side);
+  Bytes header;
+  switch (kind) {
+    case ScanKind::DcFirst:
+      header = Scan(0x20, 0, 0, 0, 1);
+      break;
+    case ScanKind::DcRefinement:
+      header = Scan(0x00, 0, 0, 1, 0);
+      break;
+    case ScanKind::AcFirst:
+      header = Scan(0x02, 1, 63, 0, 1);
+      break;
+    case ScanKind::AcRefinement:
+      header = Scan(0x03, 1, 63, 1, 0);
+      break;
+  }
+  Append(file, {0xFF, 0xDD, 0, 4, 0, 1});
+  for (int i = 0; i < scans; ++i) Append(file, header);
+  return Finished(std::move(file));
+}
+
+Bytes HiddenScans(int side, int hidden) {
+  if (hidden < 0 || 10 * hidden + 2 > 0xFFFF) throw std::invalid_argument("too many to hide");
+  Bytes file = ProgressiveHead(side);
+  Append(file, {0xFF, 0xDD, 0, 4, 0, 1});
+  Append(file, Scan(0x02, 1, 63, 0, 1));
+  const int length = 10 * hidden + 2;
+  Append(file,
+         {0xFF, 0x02, static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)});
+  for (int i = 0; i < hidden; ++i) Append(file, Scan(0x03, 1, 63, 1, 0));
+  return Finished(std::move(file));
+}
+
+Bytes SharedComponentIds(int side) {
+  const Bytes grey(16 * 16 * 3, 128);
+  Bytes jpeg = EncodeJpeg(grey.data(), 16, 16, 16 * 3, {.FullChroma = true, .RestartInterval = 1});
+  std::size_t at = 2;
+  while (jpeg[at + 1] != 0xC0) at = SegmentEnd(jpeg, at);
+  // SOF0: after its precision and size, the count, then id, sampling and table of each.
+  jpeg[at + 5] = jpeg[at + 7] = static_cast<unsigned char>(side >> 8);
+  jpeg[at + 6] = jpeg[at + 8] = static_cast<unsigned char>(side);
+  jpeg[at + 10] = 1;
+  jpeg[at + 13] = 2;
+  jpeg[at + 16] = 1;
+  jpeg[at + 17] = 0x33;
+  while (jpeg[at + 1] != Sos) at = SegmentEnd(jpeg, at);
+  const Bytes header{0xFF, Sos, 0, 10, 2, 2, 0x00, 1, 0x00, 0, 63, 0};
+  const std::size_t end = SegmentEnd(jpeg, at);
+  jpeg.erase(jpeg.begin() + static_cast<std::ptrdiff_t>(at),
+             jpeg.begin() + static_cast<std::ptrdiff_t>(end));
+  jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(at), header.begin(), header.end());
+  return jpeg;
+}
+
 Bytes RestartMarkers(int side, std::size_t count) {
   Bytes file = ProgressiveHead(side);
   file.reserve(file.size() + 2 * count + 2);

@@ -3,6 +3,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdio>
 #include <stdexcept>
 
@@ -127,4 +128,48 @@ FullDecode ReferenceDecode(const std::vector<unsigned char>& jpeg, int rows, int
   }
   jpeg_destroy_decompress(&cinfo);
   return full;
+}
+
+namespace {
+
+struct QuietErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+extern "C" void QuietExit(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<QuietErrors*>(cinfo->err)->jump, 1);
+}
+extern "C" void QuietMessage(j_common_ptr, int) {}
+
+// Kept free of objects with destructors, for the longjmp.
+void Read(const std::vector<unsigned char>* jpeg, LibjpegReading* reading) {
+  jpeg_decompress_struct cinfo;
+  QuietErrors errors;
+  cinfo.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = QuietExit;
+  errors.manager.emit_message = QuietMessage;
+  if (setjmp(errors.jump) != 0) {
+    reading->Scans = cinfo.input_scan_number;
+    reading->Error = errors.manager.msg_code;
+    jpeg_destroy_decompress(&cinfo);
+    return;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, jpeg->data(), static_cast<unsigned long>(jpeg->size()));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.buffered_image = TRUE;
+  jpeg_start_decompress(&cinfo);
+  while (jpeg_consume_input(&cinfo) != JPEG_REACHED_EOI) {
+  }
+  reading->Scans = cinfo.input_scan_number;
+  jpeg_destroy_decompress(&cinfo);
+}
+
+}  // namespace
+
+LibjpegReading ReadByLibjpeg(const std::vector<unsigned char>& jpeg) {
+  LibjpegReading reading;
+  Read(&jpeg, &reading);
+  return reading;
 }
