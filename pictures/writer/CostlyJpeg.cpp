@@ -84,6 +84,21 @@ Bytes Scan(unsigned char tables, unsigned char ss, unsigned char se, int ah, int
   return {0xFF, Sos, 0, 8, 1, 1, tables, ss, se, static_cast<unsigned char>(ah << 4 | al)};
 }
 
+// The luma scan header of each kind, AC scans over all 63 coefficients.
+Bytes ScanOf(ScanKind kind) {
+  switch (kind) {
+    case ScanKind::DcFirst:
+      return Scan(0x20, 0, 0, 0, 1);
+    case ScanKind::DcRefinement:
+      return Scan(0x00, 0, 0, 1, 0);
+    case ScanKind::AcFirst:
+      return Scan(0x02, 1, 63, 0, 1);
+    case ScanKind::AcRefinement:
+      return Scan(0x03, 1, 63, 1, 0);
+  }
+  throw std::invalid_argument("no such kind of scan");
+}
+
 Bytes ZeroBitsFor(unsigned long long count) {
   BitWriter bits;
   for (unsigned long long i = 0; i < count; ++i) bits.Put(0, 1);
@@ -194,22 +209,10 @@ Bytes EndOfBandRunScans(int side, ScanKind kind, int scans) {
 Bytes RestartEveryBlock(int side, ScanKind kind, int scans) {
   Bytes file = ProgressiveHead(side);
   const unsigned long long blocks = LumaBlocks(side);
-  Bytes header;
-  switch (kind) {
-    case ScanKind::DcFirst:
-      header = Scan(0x20, 0, 0, 0, 1);
-      break;
-    case ScanKind::DcRefinement:
-      header = Scan(0x00, 0, 0, 1, 0);
-      break;
-    case ScanKind::AcFirst:
-      header = Scan(0x02, 1, 63, 0, 1);
-      break;
-    case ScanKind::AcRefinement:
-      header = Scan(0x03, 1, 63, 1, 0);
-      Append(file, Scan(0x02, 1, 63, 0, 1));
-      Append(file, AllCoefficients(blocks));
-      break;
+  const Bytes header = ScanOf(kind);
+  if (kind == ScanKind::AcRefinement) {
+    Append(file, ScanOf(ScanKind::AcFirst));
+    Append(file, AllCoefficients(blocks));
   }
   // DRI: one MCU, a single block in these scans, between restarts.
   Append(file, {0xFF, 0xDD, 0, 4, 0, 1});
@@ -227,23 +230,8 @@ Bytes RestartEveryBlock(int side, ScanKind kind, int scans) {
 
 Bytes EmptyScansWithRestarts(int side, ScanKind kind, int scans) {
   Bytes file = ProgressiveHead(side);
-  Bytes header;
-  switch (kind) {
-    case ScanKind::DcFirst:
-      header = Scan(0x20, 0, 0, 0, 1);
-      break;
-    case ScanKind::DcRefinement:
-      header = Scan(0x00, 0, 0, 1, 0);
-      break;
-    case ScanKind::AcFirst:
-      header = Scan(0x02, 1, 63, 0, 1);
-      break;
-    case ScanKind::AcRefinement:
-      header = Scan(0x03, 1, 63, 1, 0);
-      break;
-  }
   Append(file, {0xFF, 0xDD, 0, 4, 0, 1});
-  for (int i = 0; i < scans; ++i) Append(file, header);
+  for (int i = 0; i < scans; ++i) Append(file, ScanOf(kind));
   return Finished(std::move(file));
 }
 
@@ -251,11 +239,11 @@ Bytes HiddenScans(int side, int hidden) {
   if (hidden < 0 || 10 * hidden + 2 > 0xFFFF) throw std::invalid_argument("too many to hide");
   Bytes file = ProgressiveHead(side);
   Append(file, {0xFF, 0xDD, 0, 4, 0, 1});
-  Append(file, Scan(0x02, 1, 63, 0, 1));
+  Append(file, ScanOf(ScanKind::AcFirst));
   const int length = 10 * hidden + 2;
   Append(file,
          {0xFF, 0x02, static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)});
-  for (int i = 0; i < hidden; ++i) Append(file, Scan(0x03, 1, 63, 1, 0));
+  for (int i = 0; i < hidden; ++i) Append(file, ScanOf(ScanKind::AcRefinement));
   return Finished(std::move(file));
 }
 

@@ -15,18 +15,6 @@
 
 namespace {
 
-// The stored part must be exactly the top-left of libjpeg's full decode.
-void ExpectTopLeftOf(const FullDecode& full, const Picture& picture) {
-  ASSERT_EQ(picture.Natural(), full.Size);
-  const std::size_t fullStride = static_cast<std::size_t>(full.Size.Width) * 3;
-  for (int y = 0; y < picture.Stored().Height; ++y) {
-    const std::uint8_t* expected = full.Rgb.data() + fullStride * static_cast<std::size_t>(y);
-    ASSERT_EQ(0, std::memcmp(expected, picture.Row(y),
-                             static_cast<std::size_t>(picture.Stored().Width) * 3))
-        << "row " << y;
-  }
-}
-
 struct JpegCase {
   const char* Name;
   JpegKind Kind;

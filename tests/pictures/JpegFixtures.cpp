@@ -1,10 +1,12 @@
 #include "JpegFixtures.h"
 
+#include <gtest/gtest.h>
 #include <jpeglib.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -172,4 +174,15 @@ LibjpegReading ReadByLibjpeg(const std::vector<unsigned char>& jpeg) {
   LibjpegReading reading;
   Read(&jpeg, &reading);
   return reading;
+}
+
+void ExpectTopLeftOf(const FullDecode& full, const Picture& picture) {
+  ASSERT_EQ(picture.Natural(), full.Size);
+  const std::size_t fullStride = static_cast<std::size_t>(full.Size.Width) * 3;
+  for (int y = 0; y < picture.Stored().Height; ++y) {
+    const std::uint8_t* expected = full.Rgb.data() + fullStride * static_cast<std::size_t>(y);
+    ASSERT_EQ(0, std::memcmp(expected, picture.Row(y),
+                             static_cast<std::size_t>(picture.Stored().Width) * 3))
+        << "row " << y;
+  }
 }

@@ -25,16 +25,6 @@ int DecodeError(const Bytes& jpeg) {
   }
 }
 
-void ExpectTopLeftOf(const FullDecode& full, const Picture& picture) {
-  ASSERT_EQ(picture.Natural(), full.Size);
-  const std::size_t stride = static_cast<std::size_t>(full.Size.Width) * 3;
-  for (int y = 0; y < picture.Stored().Height; ++y) {
-    ASSERT_EQ(0, std::memcmp(full.Rgb.data() + stride * static_cast<std::size_t>(y), picture.Row(y),
-                             static_cast<std::size_t>(picture.Stored().Width) * 3))
-        << "row " << y;
-  }
-}
-
 // The writer's progressive file, larger than what the decoder reads at once, with `more` put in
 // before its end marker.
 Bytes ProgressiveWith(const Bytes& more) {
