@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -189,6 +190,49 @@ struct Outcome {
   std::exception_ptr error;
 };
 
+// A thread that runs one load at a time, for as long as the program runs: a thread made for
+// each load costs about a millisecond under Wine, a fair part of a question picture's load.
+struct Worker {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::function<void()> job;
+  bool busy = false;
+};
+
+void Serve(const std::shared_ptr<Worker>& worker) {
+  for (;;) {
+    std::function<void()> job;
+    {
+      std::unique_lock lock(worker->mutex);
+      worker->wake.wait(lock, [&] { return static_cast<bool>(worker->job); });
+      job = std::move(worker->job);
+      worker->job = nullptr;
+    }
+    job();
+  }
+}
+
+// The worker, marked busy for the caller. One still busy with a load its caller gave up on is
+// left to it, and a new one takes its place.
+std::shared_ptr<Worker> ClaimWorker() {
+  static std::mutex choosing;
+  // Never destroyed: the workers outlive every static object.
+  static auto* const current = new std::shared_ptr<Worker>();
+  const std::lock_guard choice(choosing);
+  if (*current != nullptr) {
+    const std::lock_guard lock((*current)->mutex);
+    if (!(*current)->busy) {
+      (*current)->busy = true;
+      return *current;
+    }
+  }
+  auto worker = std::make_shared<Worker>();
+  worker->busy = true;
+  std::thread([worker] { Serve(worker); }).detach();
+  *current = worker;
+  return worker;
+}
+
 }  // namespace
 
 std::shared_ptr<const PictureFiles> SystemPictureFiles() {
@@ -204,8 +248,16 @@ Picture LoadPictureFile(const std::string& path, PictureSize visible,
                         std::shared_ptr<const PictureFiles> files,
                         std::chrono::milliseconds limit) {
   auto outcome = std::make_shared<Outcome>();
+  std::shared_ptr<Worker> worker;
   try {
-    std::thread([outcome, path, visible, files] {
+    worker = ClaimWorker();
+  } catch (const std::system_error&) {
+    // No thread to be had: the load runs here, as it would without the deadline.
+    return LoadNow(path, visible, *files);
+  }
+  {
+    const std::lock_guard lock(worker->mutex);
+    worker->job = [self = worker.get(), outcome, path, visible, files] {
       Picture picture;
       std::exception_ptr error;
       try {
@@ -213,16 +265,19 @@ Picture LoadPictureFile(const std::string& path, PictureSize visible,
       } catch (...) {
         error = std::current_exception();
       }
+      // Free before the caller hears of it, so that its next load finds this worker free.
+      {
+        const std::lock_guard lock(self->mutex);
+        self->busy = false;
+      }
       const std::lock_guard lock(outcome->mutex);
       outcome->picture = std::move(picture);
       outcome->error = error;
       outcome->finished = true;
       outcome->done.notify_one();
-    }).detach();
-  } catch (const std::system_error&) {
-    // No thread to be had: the load runs here, as it would without the deadline.
-    return LoadNow(path, visible, *files);
+    };
   }
+  worker->wake.notify_one();
   std::unique_lock lock(outcome->mutex);
   if (!outcome->done.wait_for(lock, limit, [&] { return outcome->finished; })) {
     throw FileOpenError(path);
