@@ -226,6 +226,23 @@ const CostlyFile CostlyFiles[] = {
      [] { return costly::EndOfBandRunScans(4096, ScanKind::AcRefinement, 100); }},
     {"RestartMarkersPastTheByteLimit", [] { return costly::RestartMarkers(4096, JpegByteLimit); }},
     {"ArithmeticEmptyRefinements", [] { return costly::ArithmeticEmptyRefinements(4096, 500); }},
+    {"EmptyScansWithRestartPoints",
+     [] {
+       return MostWithinLimits(
+           [](int n) { return costly::EmptyScansWithRestarts(4096, ScanKind::AcRefinement, n); });
+     }},
+    // What the marker walk refuses: scans hidden behind a reserved marker at a restart point,
+    // and a frame whose components share an id.
+    {"HiddenScansBehindAReservedMarker", [] { return costly::HiddenScans(8192, 250); }},
+    {"ComponentsSharingAnId", [] { return costly::SharedComponentIds(8192); }},
+    // A file as the walk finds it before another program appends to it: empty scans over
+    // 8192 x 8192 and no end marker yet (scripts/costly-pictures appends the rest).
+    {"GrowingAsWalked",
+     [] {
+       Bytes file = costly::RepeatedScans(8192, ScanKind::AcRefinement, false, 1);
+       file.resize(file.size() - 2);
+       return file;
+     }},
 };
 
 const Bytes& Costly(std::size_t index) {
@@ -334,6 +351,20 @@ const CostMeasure CostMeasures[] = {
      8 * CostBlocks},
     {"AcRefinement/RestartEveryBlock",
      [](int n) { return costly::RestartEveryBlock(CostSide, ScanKind::AcRefinement, n); }, 8,
+     8 * CostBlocks},
+    // Empty scans with a restart point after every block and no marker at any: what each
+    // restart point costs beyond the empty scan's price.
+    {"DcFirst/EmptyRestartPoints",
+     [](int n) { return costly::EmptyScansWithRestarts(CostSide, ScanKind::DcFirst, n); }, 8,
+     8 * CostBlocks},
+    {"DcRefinement/EmptyRestartPoints",
+     [](int n) { return costly::EmptyScansWithRestarts(CostSide, ScanKind::DcRefinement, n); }, 8,
+     8 * CostBlocks},
+    {"AcFirst/EmptyRestartPoints",
+     [](int n) { return costly::EmptyScansWithRestarts(CostSide, ScanKind::AcFirst, n); }, 8,
+     8 * CostBlocks},
+    {"AcRefinement/EmptyRestartPoints",
+     [](int n) { return costly::EmptyScansWithRestarts(CostSide, ScanKind::AcRefinement, n); }, 8,
      8 * CostBlocks},
     {"Byte/RestartMarkers",
      [](int n) { return costly::RestartMarkers(CostSide, static_cast<std::size_t>(n)); }, 8 << 20,

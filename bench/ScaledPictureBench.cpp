@@ -1,12 +1,12 @@
-// What a scaled display adds to showing a question on Win32: the picture resampled smoothly to
-// the window's DPI, once per picture, against its decode, in one run.
+// What a scaled display adds to showing a question: the picture resampled smoothly to the
+// window's DPI, once per picture, against its decode, in one run.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
-#include "gui/win32/Win32Bridge.h"
 #include "pictures/PictureFile.h"
+#include "pictures/Resample.h"
 #include "pictures/writer/JpegWriter.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Writes the JPEG seeds of every coding and scan kind the decoder meets, made by the project's
 // own writer, into the folder named by its argument: sequential and progressive, Huffman and
-// arithmetic, with restarts, and the costly kinds of scans at a small size.
+// arithmetic, with restarts, the costly kinds of scans at a small size, and the files the marker
+// walk refuses or reads only as far as it walked.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,21 @@ Bytes Pattern(int width, int height) {
 Bytes Written(const JpegOptions& options) {
   const Bytes rgb = Pattern(24, 20);
   return EncodeJpeg(rgb.data(), 24, 20, 24 * 3, options);
+}
+
+Bytes AsWalked(Bytes jpeg) {
+  jpeg.resize(jpeg.size() - 2);
+  return jpeg;
+}
+
+// Empty refinements of the luma AC coefficients appended, then the end marker.
+Bytes Grown(const Bytes& jpeg) {
+  Bytes grown = AsWalked(jpeg);
+  for (int i = 0; i < 8; ++i) {
+    grown.insert(grown.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0x10});
+  }
+  grown.insert(grown.end(), {0xFF, 0xD9});
+  return grown;
 }
 
 }  // namespace
@@ -65,6 +81,12 @@ int main(int argc, char** argv) {
       {"fill-bytes", costly::FillBytes(32, 64)},
       {"comments-before-the-frame", costly::HeaderMarkers(16)},
       {"arithmetic-empty-refinements", costly::ArithmeticEmptyRefinements(32, 4)},
+      {"empty-scans-with-restart-points", costly::EmptyScansWithRestarts(32, ScanKind::DcFirst, 3)},
+      {"hidden-scans-behind-a-reserved-marker", costly::HiddenScans(32, 4)},
+      {"components-sharing-an-id", costly::SharedComponentIds(32)},
+      // A file as it stood when walked, without its end marker, and as it grew after.
+      {"growing-as-walked", AsWalked(Written({.Scans = JpegScans::Progressive}))},
+      {"growing-as-grown", Grown(Written({.Scans = JpegScans::Progressive}))},
   };
   for (const auto& seed : seeds) {
     std::ofstream out(folder / (std::string(seed.Name) + ".jpg"), std::ios::binary);

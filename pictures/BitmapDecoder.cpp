@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "pictures/Decoders.h"
+#include "pictures/BitmapDecoders.h"
 #include "pictures/PictureErrors.h"
 
 namespace {

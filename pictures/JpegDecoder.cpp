@@ -9,7 +9,7 @@
 // Message codes, for the errors raised here.
 #include <jerror.h>
 
-#include "pictures/Decoders.h"
+#include "pictures/JpegDecoder.h"
 #include "pictures/PictureErrors.h"
 
 namespace {
@@ -48,6 +48,11 @@ struct JpegJob {
   unsigned long long price;
   // Since the clock's epoch; a duration, unlike a time point, may be cleared with memset.
   std::chrono::steady_clock::duration deadline;
+  // Where the input ends for libjpeg: the input's size when the decode began, then where the walk
+  // stopped, so that nothing is decoded that was not priced.
+  std::uint64_t inputEnd;
+  // The scans the walk found; libjpeg finding more means the file changed under the decode.
+  int walkedScans;
   int visibleWidth;
   int visibleHeight;
   // Set for a whole picture scaled down to at least this size instead of cut to the visible area.
@@ -77,14 +82,17 @@ void CheckDeadline(JpegJob* job) {
   }
 }
 
-// Reads up to a chunk, and at most one byte past the byte limit, which ends the decode.
+// Reads up to a chunk, and at most one byte past the byte limit, which ends the decode; never
+// past the input's end.
 std::size_t ReadWithinLimit(JpegJob* job, JOCTET* buffer) {
   JpegInput* input = job->source.input;
-  if (input->Offset() > JpegByteLimit) {
+  const std::uint64_t offset = input->Offset();
+  if (offset > JpegByteLimit) {
     ERREXIT(reinterpret_cast<j_common_ptr>(&job->cinfo), JERR_IMAGE_TOO_BIG);
   }
-  return input->Read(buffer,
-                     std::min<std::uint64_t>(JpegChunk, JpegByteLimit + 1 - input->Offset()));
+  if (offset >= job->inputEnd) return 0;
+  return input->Read(buffer, std::min({std::uint64_t{JpegChunk}, JpegByteLimit + 1 - offset,
+                                       job->inputEnd - offset}));
 }
 
 extern "C" void JpegMessage(j_common_ptr cinfo, int level) {
@@ -137,129 +145,20 @@ extern "C" void JpegSkipInput(j_decompress_ptr cinfo, long count) {
 
 extern "C" void JpegTermSource(j_decompress_ptr) {}
 
-// The blocks one scan visits: those of its one component, or every MCU of an interleaved scan.
-unsigned long long ScanBlocks(const jpeg_decompress_struct* cinfo, int count,
-                              jpeg_component_info* const* components) {
-  if (count == 1) {
-    return static_cast<unsigned long long>(components[0]->width_in_blocks) *
-           components[0]->height_in_blocks;
-  }
-  const unsigned long long mcuWidth = static_cast<unsigned>(cinfo->max_h_samp_factor) * DCTSIZE;
-  const unsigned long long mcuHeight = static_cast<unsigned>(cinfo->max_v_samp_factor) * DCTSIZE;
-  const unsigned long long mcus = (cinfo->image_width + mcuWidth - 1) / mcuWidth *
-                                  ((cinfo->image_height + mcuHeight - 1) / mcuHeight);
-  unsigned long long perMcu = 0;
-  for (int i = 0; i < count; ++i) {
-    perMcu += static_cast<unsigned>(components[i]->h_samp_factor * components[i]->v_samp_factor);
-  }
-  return mcus * perMcu;
+std::size_t RefillLookAhead(void* context, const unsigned char** next) {
+  auto* job = static_cast<JpegJob*>(context);
+  CheckDeadline(job);
+  *next = job->walkBuffer;
+  return ReadWithinLimit(job, job->walkBuffer);
 }
 
-unsigned long long McuBlocks(int count, jpeg_component_info* const* components) {
-  if (count == 1) return 1;
-  unsigned long long blocks = 0;
-  for (int i = 0; i < count; ++i) {
-    blocks += static_cast<unsigned>(components[i]->h_samp_factor * components[i]->v_samp_factor);
-  }
-  return blocks;
+void SkipLookAhead(void* context, std::uint64_t count) {
+  JpegInput* input = static_cast<JpegJob*>(context)->source.input;
+  input->SeekTo(input->Offset() + count);
 }
 
-// One scan as the walk found it.
-struct ScanSeen {
-  int count;
-  jpeg_component_info* components[MAX_COMPS_IN_SCAN];
-  int ss;
-  int ah;
-  unsigned long long dataBytes;
-  unsigned long long restarts;
-};
-
-unsigned long long PriceOfScan(const jpeg_decompress_struct* cinfo, const ScanSeen& scan) {
-  using namespace jpegwork;
-  const bool progressive = cinfo->progressive_mode;
-  const bool dc = progressive && scan.ss == 0;
-  const bool refinement = progressive && scan.ah != 0;
-  const ScanPrice price = !progressive ? Sequential
-                          : dc         ? (refinement ? DcRefinement : DcFirst)
-                          : refinement ? AcRefinement
-                                       : AcFirst;
-  const unsigned long long blocks = ScanBlocks(cinfo, scan.count, scan.components);
-  const unsigned long long mcu = McuBlocks(scan.count, scan.components);
-  const unsigned long long extra = price.Full - price.Empty;
-  // Even without data the first MCU is decoded, from zero bits.
-  if (scan.dataBytes == 0 && scan.restarts == 0) return blocks * price.Empty + mcu * extra;
-  if (dc || refinement) return blocks * price.Full;
-  return blocks * price.Empty +
-         std::min(blocks * extra, scan.dataBytes * DataByte + (scan.restarts + 1) * mcu * extra);
-}
-
-// The blocks of each component behind `width` x `height` pixels at the picture's top left,
-// with a block of margin for upsampling and smoothing.
-unsigned long long BlocksBehind(const jpeg_decompress_struct* cinfo, unsigned long long width,
-                                unsigned long long height) {
-  unsigned long long blocks = 0;
-  for (int c = 0; c < cinfo->num_components; ++c) {
-    const jpeg_component_info& component = cinfo->comp_info[c];
-    const unsigned long long across = static_cast<unsigned>(cinfo->max_h_samp_factor) * DCTSIZE;
-    const unsigned long long down = static_cast<unsigned>(cinfo->max_v_samp_factor) * DCTSIZE;
-    const unsigned long long columns = (width * component.h_samp_factor + across - 1) / across + 1;
-    const unsigned long long rows = (height * component.v_samp_factor + down - 1) / down + 2;
-    blocks += std::min<unsigned long long>(columns, component.width_in_blocks) *
-              std::min<unsigned long long>(rows, component.height_in_blocks);
-  }
-  return blocks;
-}
-
-// Reads ahead from where libjpeg stands without disturbing it: first what is left in its buffer,
-// then the input, whose offset the caller puts back.
-struct ScanWalk {
-  JpegJob* job;
-  const JOCTET* next;
-  std::size_t left;
-  unsigned long long bytes;
-
-  int Byte() {
-    if (left == 0) {
-      CheckDeadline(job);
-      left = ReadWithinLimit(job, job->walkBuffer);
-      next = job->walkBuffer;
-      if (left == 0) return -1;
-    }
-    --left;
-    ++bytes;
-    return *next++;
-  }
-  void Skip(std::size_t count) {
-    bytes += count;
-    if (count <= left) {
-      next += count;
-      left -= count;
-      return;
-    }
-    job->source.input->SeekTo(job->source.input->Offset() + (count - left));
-    left = 0;
-  }
-};
-
-// The work of the rows shown, and of the whole picture's coefficients when libjpeg holds them.
-unsigned long long OutputPrice(JpegJob* job) {
-  jpeg_decompress_struct* cinfo = &job->cinfo;
-  const unsigned long long rows =
-      job->scaled ? cinfo->image_height : static_cast<unsigned>(job->storedHeight);
-  const unsigned long long columns =
-      job->scaled ? cinfo->image_width
-                  : static_cast<unsigned>(job->storedWidth) +
-                        static_cast<unsigned>(cinfo->max_h_samp_factor) * DCTSIZE;
-  // A block scaled to e/8 of its size costs about (e/8)^2 of a whole one, but never less than a
-  // quarter: the inverse transform's setup and the row handling stay.
-  const unsigned long long eighths = job->scaled ? cinfo->scale_num : 8;
-  const unsigned long long perBlock =
-      jpegwork::OutputBlock * std::max<unsigned long long>(eighths * eighths, 16) / 64;
-  unsigned long long price = BlocksBehind(cinfo, columns, rows) * perBlock;
-  if (jpeg_has_multiple_scans(cinfo)) {
-    price += BlocksBehind(cinfo, cinfo->image_width, cinfo->image_height) * jpegwork::PictureBlock;
-  }
-  return price;
+JpegOutputArea AreaOf(const JpegJob* job) {
+  return {job->scaled, job->storedWidth, job->storedHeight};
 }
 
 void CheckPrice(JpegJob* job, unsigned long long price) {
@@ -270,117 +169,28 @@ void CheckPrice(JpegJob* job, unsigned long long price) {
   }
 }
 
-// A single scan is decoded as the rows are read, so it costs the rows shown: the whole width of
-// their blocks for the entropy decoder, paid above the empty price as far as the file's bytes
-// within the byte limit and its restarts allow, as a first AC scan is.
-void PriceSingleScan(JpegJob* job) {
-  jpeg_decompress_struct* cinfo = &job->cinfo;
-  const unsigned long long rows =
-      job->scaled ? cinfo->image_height : static_cast<unsigned>(job->storedHeight);
-  const unsigned long long bytes =
-      std::min<std::uint64_t>(job->source.input->KnownSize(), JpegByteLimit);
-  ScanSeen scan{};
-  scan.count = cinfo->comps_in_scan;
-  for (int i = 0; i < scan.count; ++i) scan.components[i] = cinfo->cur_comp_info[i];
-  const unsigned long long blocks = BlocksBehind(cinfo, cinfo->image_width, rows);
-  const unsigned long long mcu = McuBlocks(scan.count, scan.components);
-  scan.dataBytes = bytes;
-  scan.restarts = cinfo->restart_interval == 0 ? 0 : blocks / mcu / cinfo->restart_interval;
-  const jpegwork::ScanPrice price = jpegwork::Sequential;
-  const unsigned long long extra = price.Full - price.Empty;
-  const unsigned long long decode =
-      blocks * price.Empty +
-      std::min(blocks * extra, bytes * jpegwork::DataByte + (scan.restarts + 1) * mcu * extra);
-  const unsigned long long header = job->source.input->Offset() - job->source.pub.bytes_in_buffer;
-  CheckPrice(job, decode + header * jpegwork::MarkerByte + bytes * jpegwork::EntropyByte +
-                      OutputPrice(job));
-}
-
-// Finds every further scan header the way libjpeg's marker reader will, and prices the file
-// before its first scan is decoded. Bytes 0xFF 0x00 and restart markers are entropy data;
-// any other marker is followed by its length.
+// Before the first scan of a multi-scan file is decoded, the rest of the file is read ahead
+// and priced; the input then goes back to where libjpeg stands.
 void PriceScans(JpegJob* job) {
-  jpeg_decompress_struct* cinfo = &job->cinfo;
   const std::uint64_t resume = job->source.input->Offset();
   const unsigned long long header = resume - job->source.pub.bytes_in_buffer;
-  unsigned long long price = header * jpegwork::MarkerByte + OutputPrice(job);
-  unsigned long long entropyBytes = 0;
-  int scans = 1;
-  ScanSeen scan{};
-  bool inScan = true;
-  scan.count = cinfo->comps_in_scan;
-  for (int i = 0; i < scan.count; ++i) scan.components[i] = cinfo->cur_comp_info[i];
-  scan.ss = cinfo->Ss;
-  scan.ah = cinfo->Ah;
-  auto endScan = [&] {
-    if (inScan) {
-      price += PriceOfScan(cinfo, scan);
-      entropyBytes += scan.dataBytes;
-    }
-    inScan = false;
-  };
-  ScanWalk walk{job, job->source.pub.next_input_byte, job->source.pub.bytes_in_buffer, 0};
-  for (int c = walk.Byte(); c >= 0; c = walk.Byte()) {
-    if (c != 0xFF) {
-      if (inScan) ++scan.dataBytes;
-      continue;
-    }
-    do {
-      c = walk.Byte();
-    } while (c == 0xFF);
-    if (c < 0 || c == JPEG_EOI) break;
-    if (c == 0) {
-      if (inScan) scan.dataBytes += 2;
-      continue;
-    }
-    if (c >= 0xD0 && c <= 0xD7) {
-      if (inScan) ++scan.restarts;
-      continue;
-    }
-    endScan();
-    // TEM and SOI carry no length.
-    if (c == 0x01 || c == 0xD8) continue;
-    const int high = walk.Byte();
-    const int low = walk.Byte();
-    if (low < 0) break;
-    int rest = (high << 8 | low) - 2;
-    if (c == 0xDA) {
-      const int count = walk.Byte();
-      --rest;
-      // Matched as libjpeg matches them, where several components may share an id. A scan it
-      // would refuse is not priced: the decode stops there.
-      scan = ScanSeen{};
-      scan.count = count;
-      const int candidates = std::min(cinfo->num_components, MAX_COMPS_IN_SCAN);
-      bool valid = count >= 1 && count <= MAX_COMPS_IN_SCAN && rest == 2 * count + 3;
-      for (int i = 0; valid && i < count; ++i, rest -= 2) {
-        const int id = walk.Byte();
-        walk.Byte();
-        int k = 0;
-        while (k < candidates && (cinfo->comp_info[k].component_id != id ||
-                                  std::find(scan.components, scan.components + i,
-                                            &cinfo->comp_info[k]) != scan.components + i)) {
-          ++k;
-        }
-        valid = k < candidates;
-        if (valid) scan.components[i] = &cinfo->comp_info[k];
-      }
-      if (valid) {
-        scan.ss = walk.Byte();
-        walk.Byte();
-        scan.ah = walk.Byte() >> 4;
-        rest -= 3;
-      }
-      ++scans;
-      inScan = valid;
-      if (scans > JpegScanLimit) ERREXIT(cinfo, JERR_BAD_PROGRESSION);
-    }
-    if (rest > 0) walk.Skip(static_cast<std::size_t>(rest));
-  }
-  endScan();
-  CheckPrice(job, price + entropyBytes * jpegwork::EntropyByte +
-                      (walk.bytes - entropyBytes) * jpegwork::MarkerByte);
+  JpegLookAhead ahead{job->source.pub.next_input_byte,
+                      job->source.pub.bytes_in_buffer,
+                      0,
+                      job,
+                      RefillLookAhead,
+                      SkipLookAhead};
+  const JpegWalk walk = JpegScansPrice(job->cinfo, AreaOf(job), ahead, header);
+  job->inputEnd = std::min(job->inputEnd, job->source.input->Offset() - ahead.Left);
+  job->walkedScans = walk.Scans;
+  CheckPrice(job, walk.Price);
   job->source.input->SeekTo(resume);
+}
+
+void PriceSingleScan(JpegJob* job) {
+  const unsigned long long header = job->source.input->Offset() - job->source.pub.bytes_in_buffer;
+  CheckPrice(job,
+             JpegSingleScanPrice(job->cinfo, AreaOf(job), job->source.input->KnownSize(), header));
 }
 
 // libjpeg calls this before each step of its work: in a multi-scan file the first call comes
@@ -396,8 +206,11 @@ extern "C" void JpegMonitor(j_common_ptr common) {
       PriceSingleScan(job);
     }
   }
-  // The marker reader's own count, in case the walk above missed a scan.
-  if (job->cinfo.input_scan_number > JpegScanLimit) ERREXIT(common, JERR_BAD_PROGRESSION);
+  // The marker reader's own count: more scans than the walk found means the bytes changed since.
+  if (job->cinfo.input_scan_number > JpegScanLimit ||
+      (job->walkedScans > 0 && job->cinfo.input_scan_number > job->walkedScans)) {
+    ERREXIT(common, JERR_BAD_PROGRESSION);
+  }
   CheckDeadline(job);
 }
 
@@ -468,6 +281,15 @@ int ReadJpegHeader(JpegJob* job) {
   // No camera or editor writes arithmetic coding, and its decoder spends the same on a block
   // whatever the data, several times what Huffman's empty scans cost.
   if (cinfo->arith_code) ERREXIT(cinfo, JERR_ARITH_NOTIMPL);
+  // Nor two components with one id: libjpeg then gives a scan's entry the first such component
+  // from the entry's place on, so that one id names different components in different scans.
+  for (int i = 1; i < cinfo->num_components; ++i) {
+    for (int k = 0; k < i; ++k) {
+      if (cinfo->comp_info[i].component_id == cinfo->comp_info[k].component_id) {
+        ERREXIT1(cinfo, JERR_BAD_COMPONENT_ID, cinfo->comp_info[i].component_id);
+      }
+    }
+  }
 
   job->naturalWidth = static_cast<int>(cinfo->image_width);
   job->naturalHeight = static_cast<int>(cinfo->image_height);
@@ -580,14 +402,16 @@ Picture Decode(JpegJob& job) {
 }
 
 void Prepare(JpegJob& job, JpegInput& input, const JpegLimits& limits) {
-  static const SteadyClock steady;
+  // Never destroyed: a load whose caller stopped waiting may still be running at exit.
+  static const SteadyClock* const steady = new SteadyClock;
   std::memset(&job, 0, sizeof job);
   job.source.input = &input;
   job.source.job = &job;
-  job.clock = limits.Clock != nullptr ? limits.Clock : &steady;
+  job.clock = limits.Clock != nullptr ? limits.Clock : steady;
   job.budget = limits.Budget;
   job.error.refuseDamagedData = limits.RefuseDamagedData;
   job.deadline = (job.clock->Now() + JpegTimeLimit).time_since_epoch();
+  job.inputEnd = input.KnownSize();
 }
 
 void SetVisible(JpegJob& job, PictureSize visible) {

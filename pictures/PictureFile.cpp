@@ -1,9 +1,32 @@
 #include "pictures/PictureFile.h"
 
-#include <cstdio>
-#include <filesystem>
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include "text/Utf16.h"
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 #include "pictures/Decoders.h"
 #include "pictures/PictureErrors.h"
@@ -25,103 +48,242 @@ std::string AsciiLower(std::string_view text) {
   return lower;
 }
 
-// A picture file, read as the decoder asks. A read error ends the data and is remembered, so
-// that the load reports the file as unreadable whatever the decoder made of the rest.
-class PictureFileInput final : public JpegInput {
+// Reads at an offset, so that seeking is only remembering where the next read starts.
+class SystemFile final : public PictureFileInput {
  public:
-  explicit PictureFileInput(const std::string& path) {
-    const std::filesystem::path fsPath(std::u8string(path.begin(), path.end()));
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fsPath, error)) return;
 #ifdef _WIN32
-    file_ = _wfopen(fsPath.c_str(), L"rb");
+  using Handle = HANDLE;
 #else
-    file_ = std::fopen(fsPath.c_str(), "rb");
+  using Handle = int;
 #endif
-    const std::uintmax_t size = std::filesystem::file_size(fsPath, error);
-    if (!error) size_ = size;
+  SystemFile(Handle handle, std::uint64_t size) : handle_(handle), size_(size) {}
+  ~SystemFile() override {
+#ifdef _WIN32
+    CloseHandle(handle_);
+#else
+    close(handle_);
+#endif
   }
-  ~PictureFileInput() override {
-    if (file_ != nullptr) std::fclose(file_);
-  }
-  PictureFileInput(const PictureFileInput&) = delete;
-  PictureFileInput& operator=(const PictureFileInput&) = delete;
-
-  bool Opened() const {
-    return file_ != nullptr;
-  }
-  bool Failed() const {
-    return failed_;
-  }
+  SystemFile(const SystemFile&) = delete;
+  SystemFile& operator=(const SystemFile&) = delete;
 
   std::size_t Read(unsigned char* buffer, std::size_t size) override {
-    if (failed_) return 0;
-    if (seekPending_) {
-#ifdef _WIN32
-      failed_ = _fseeki64(file_, static_cast<long long>(offset_), SEEK_SET) != 0;
-#else
-      failed_ = fseeko(file_, static_cast<off_t>(offset_), SEEK_SET) != 0;
-#endif
-      seekPending_ = false;
-      if (failed_) return 0;
+    std::size_t total = 0;
+    while (!failed_ && total < size) {
+      const std::size_t got = ReadAt(buffer + total, size - total, offset_);
+      if (got == 0) break;
+      total += got;
+      offset_ += got;
     }
-    const std::size_t count = std::fread(buffer, 1, size, file_);
-    if (count < size && std::ferror(file_)) failed_ = true;
-    offset_ += count;
-    return count;
+    return total;
   }
   std::uint64_t Offset() const override {
     return offset_;
   }
+  void SeekTo(std::uint64_t offset) override {
+    offset_ = offset;
+  }
   std::uint64_t KnownSize() const override {
     return size_;
   }
-  // Seeking past the end is allowed; the next read then finds nothing.
-  void SeekTo(std::uint64_t offset) override {
-    if (offset == offset_) return;
-    offset_ = offset;
-    seekPending_ = true;
-  }
-
-  // For the bitmap decoders, which take the whole file.
-  std::vector<unsigned char> ReadAll() {
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[1 << 16];
-    for (std::size_t count; (count = Read(chunk, sizeof chunk)) > 0;) {
-      bytes.insert(bytes.end(), chunk, chunk + count);
-    }
-    return bytes;
+  bool Failed() const override {
+    return failed_;
   }
 
  private:
-  std::FILE* file_ = nullptr;
+  // Some bytes from offset, 0 at the end or on an error, which is remembered.
+  std::size_t ReadAt(unsigned char* buffer, std::size_t size, std::uint64_t offset) {
+#ifdef _WIN32
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    if (!ReadFile(handle_, buffer, wanted, &got, &at)) {
+      if (GetLastError() != ERROR_HANDLE_EOF) failed_ = true;
+      return 0;
+    }
+    return got;
+#else
+    for (;;) {
+      const ssize_t got = pread(handle_, buffer, size, static_cast<off_t>(offset));
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) {
+        failed_ = true;
+        return 0;
+      }
+    }
+#endif
+  }
+
+  Handle handle_;
+  std::uint64_t size_;
   std::uint64_t offset_ = 0;
-  std::uint64_t size_ = UnknownSize;
-  bool seekPending_ = false;
   bool failed_ = false;
 };
 
-}  // namespace
+class SystemFiles final : public PictureFiles {
+ public:
+  std::unique_ptr<PictureFileInput> Open(const std::string& path) const override {
+#ifdef _WIN32
+    const HANDLE file =
+        CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    LARGE_INTEGER size{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
+      CloseHandle(file);
+      return nullptr;
+    }
+    return std::make_unique<SystemFile>(file, static_cast<std::uint64_t>(size.QuadPart));
+#else
+    // Without O_NONBLOCK an open waits for another program's lease on the file to be broken.
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (file < 0) return nullptr;
+    struct stat status {};
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+      close(file);
+      return nullptr;
+    }
+    return std::make_unique<SystemFile>(file, static_cast<std::uint64_t>(status.st_size));
+#endif
+  }
+};
 
-Picture LoadPictureFile(const std::string& path, PictureSize visible) {
-  PictureFileInput file(path);
-  if (!file.Opened()) throw FileOpenError(path);
+std::vector<unsigned char> ReadAll(PictureFileInput& file) {
+  std::vector<unsigned char> bytes;
+  unsigned char chunk[1 << 16];
+  for (std::size_t count; (count = file.Read(chunk, sizeof chunk)) > 0;) {
+    bytes.insert(bytes.end(), chunk, chunk + count);
+  }
+  return bytes;
+}
+
+Picture LoadNow(const std::string& path, PictureSize visible, const PictureFiles& files) {
+  const std::unique_ptr<PictureFileInput> file = files.Open(path);
+  if (file == nullptr) throw FileOpenError(path);
   const std::string extension = ExtensionOf(path);
   const std::string kind = AsciiLower(extension);
   if (kind == "jpg" || kind == "jpeg") {
     try {
-      Picture picture = DecodeJpeg(file, visible);
-      if (file.Failed()) throw FileOpenError(path);
+      Picture picture = DecodeJpeg(*file, visible);
+      if (file->Failed()) throw FileOpenError(path);
       return picture;
     } catch (const JpegError&) {
-      if (file.Failed()) throw FileOpenError(path);
+      if (file->Failed()) throw FileOpenError(path);
       throw;
     }
   }
   if (kind != "bmp" && kind != "ico") throw UnknownExtensionError(extension);
-  const std::vector<unsigned char> bytes = file.ReadAll();
-  if (file.Failed()) throw FileOpenError(path);
+  const std::vector<unsigned char> bytes = ReadAll(*file);
+  if (file->Failed()) throw FileOpenError(path);
   return DecodePicture(bytes, extension, visible);
+}
+
+// What the worker hands over, kept alive by whichever of the two ends last.
+struct Outcome {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  Picture picture;
+  std::exception_ptr error;
+};
+
+// A thread that runs one load at a time, for as long as the program runs: a thread made for
+// each load costs about a millisecond under Wine, a fair part of a question picture's load.
+struct Worker {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::function<void()> job;
+  bool busy = false;
+};
+
+void Serve(const std::shared_ptr<Worker>& worker) {
+  for (;;) {
+    std::function<void()> job;
+    {
+      std::unique_lock lock(worker->mutex);
+      worker->wake.wait(lock, [&] { return static_cast<bool>(worker->job); });
+      job = std::move(worker->job);
+      worker->job = nullptr;
+    }
+    job();
+  }
+}
+
+// The worker, marked busy for the caller. One still busy with a load its caller gave up on is
+// left to it, and a new one takes its place.
+std::shared_ptr<Worker> ClaimWorker() {
+  static std::mutex choosing;
+  // Never destroyed: the workers outlive every static object.
+  static auto* const current = new std::shared_ptr<Worker>();
+  const std::lock_guard choice(choosing);
+  if (*current != nullptr) {
+    const std::lock_guard lock((*current)->mutex);
+    if (!(*current)->busy) {
+      (*current)->busy = true;
+      return *current;
+    }
+  }
+  auto worker = std::make_shared<Worker>();
+  worker->busy = true;
+  std::thread([worker] { Serve(worker); }).detach();
+  *current = worker;
+  return worker;
+}
+
+}  // namespace
+
+std::shared_ptr<const PictureFiles> SystemPictureFiles() {
+  static const std::shared_ptr<const PictureFiles> files = std::make_shared<SystemFiles>();
+  return files;
+}
+
+Picture LoadPictureFile(const std::string& path, PictureSize visible) {
+  return LoadPictureFile(path, visible, SystemPictureFiles());
+}
+
+Picture LoadPictureFile(const std::string& path, PictureSize visible,
+                        std::shared_ptr<const PictureFiles> files,
+                        std::chrono::milliseconds limit) {
+  auto outcome = std::make_shared<Outcome>();
+  std::shared_ptr<Worker> worker;
+  try {
+    worker = ClaimWorker();
+  } catch (const std::system_error&) {
+    // No thread to be had: the load runs here, as it would without the deadline.
+    return LoadNow(path, visible, *files);
+  }
+  {
+    const std::lock_guard lock(worker->mutex);
+    worker->job = [self = worker.get(), outcome, path, visible, files] {
+      Picture picture;
+      std::exception_ptr error;
+      try {
+        picture = LoadNow(path, visible, *files);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      // Free before the caller hears of it, so that its next load finds this worker free.
+      {
+        const std::lock_guard lock(self->mutex);
+        self->busy = false;
+      }
+      const std::lock_guard lock(outcome->mutex);
+      outcome->picture = std::move(picture);
+      outcome->error = error;
+      outcome->finished = true;
+      outcome->done.notify_one();
+    };
+  }
+  worker->wake.notify_one();
+  std::unique_lock lock(outcome->mutex);
+  if (!outcome->done.wait_for(lock, limit, [&] { return outcome->finished; })) {
+    throw FileOpenError(path);
+  }
+  if (outcome->error) std::rethrow_exception(outcome->error);
+  return std::move(outcome->picture);
 }
 
 Picture DecodePicture(std::span<const unsigned char> bytes, std::string_view extension,

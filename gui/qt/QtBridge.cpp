@@ -13,8 +13,8 @@
 #include "gui/AccessibleName.h"
 #include "gui/Boundary.h"
 #include "gui/Label.h"
-#include "gui/PictureRows.h"
 #include "pictures/Picture.h"
+#include "pictures/PictureRows.h"
 
 QString ToQString(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

@@ -48,10 +48,6 @@ class DeviceBitmap {
   int height_ = 0;
 };
 
-// The picture smoothly resampled to a size: each pixel from the ones it covers when reduced,
-// interpolated between its neighbours when enlarged; never a pixel repeated or dropped whole.
-Picture Resampled(const Picture& picture, int width, int height);
-
 // A picture as a bitmap at a window's scale, resampled once for each scale it is asked at.
 class ScaledBitmap {
  public:

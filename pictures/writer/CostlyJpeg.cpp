@@ -84,6 +84,21 @@ Bytes Scan(unsigned char tables, unsigned char ss, unsigned char se, int ah, int
   return {0xFF, Sos, 0, 8, 1, 1, tables, ss, se, static_cast<unsigned char>(ah << 4 | al)};
 }
 
+// The luma scan header of each kind, AC scans over all 63 coefficients.
+Bytes ScanOf(ScanKind kind) {
+  switch (kind) {
+    case ScanKind::DcFirst:
+      return Scan(0x20, 0, 0, 0, 1);
+    case ScanKind::DcRefinement:
+      return Scan(0x00, 0, 0, 1, 0);
+    case ScanKind::AcFirst:
+      return Scan(0x02, 1, 63, 0, 1);
+    case ScanKind::AcRefinement:
+      return Scan(0x03, 1, 63, 1, 0);
+  }
+  throw std::invalid_argument("no such kind of scan");
+}
+
 Bytes ZeroBitsFor(unsigned long long count) {
   BitWriter bits;
   for (unsigned long long i = 0; i < count; ++i) bits.Put(0, 1);
@@ -194,22 +209,10 @@ Bytes EndOfBandRunScans(int side, ScanKind kind, int scans) {
 Bytes RestartEveryBlock(int side, ScanKind kind, int scans) {
   Bytes file = ProgressiveHead(side);
   const unsigned long long blocks = LumaBlocks(side);
-  Bytes header;
-  switch (kind) {
-    case ScanKind::DcFirst:
-      header = Scan(0x20, 0, 0, 0, 1);
-      break;
-    case ScanKind::DcRefinement:
-      header = Scan(0x00, 0, 0, 1, 0);
-      break;
-    case ScanKind::AcFirst:
-      header = Scan(0x02, 1, 63, 0, 1);
-      break;
-    case ScanKind::AcRefinement:
-      header = Scan(0x03, 1, 63, 1, 0);
-      Append(file, Scan(0x02, 1, 63, 0, 1));
-      Append(file, AllCoefficients(blocks));
-      break;
+  const Bytes header = ScanOf(kind);
+  if (kind == ScanKind::AcRefinement) {
+    Append(file, ScanOf(ScanKind::AcFirst));
+    Append(file, AllCoefficients(blocks));
   }
   // DRI: one MCU, a single block in these scans, between restarts.
   Append(file, {0xFF, 0xDD, 0, 4, 0, 1});
@@ -223,6 +226,46 @@ Bytes RestartEveryBlock(int side, ScanKind kind, int scans) {
     Append(file, markers);
   }
   return Finished(std::move(file));
+}
+
+Bytes EmptyScansWithRestarts(int side, ScanKind kind, int scans) {
+  Bytes file = ProgressiveHead(side);
+  Append(file, {0xFF, 0xDD, 0, 4, 0, 1});
+  for (int i = 0; i < scans; ++i) Append(file, ScanOf(kind));
+  return Finished(std::move(file));
+}
+
+Bytes HiddenScans(int side, int hidden) {
+  if (hidden < 0 || 10 * hidden + 2 > 0xFFFF) throw std::invalid_argument("too many to hide");
+  Bytes file = ProgressiveHead(side);
+  Append(file, {0xFF, 0xDD, 0, 4, 0, 1});
+  Append(file, ScanOf(ScanKind::AcFirst));
+  const int length = 10 * hidden + 2;
+  Append(file,
+         {0xFF, 0x02, static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)});
+  for (int i = 0; i < hidden; ++i) Append(file, ScanOf(ScanKind::AcRefinement));
+  return Finished(std::move(file));
+}
+
+Bytes SharedComponentIds(int side) {
+  const Bytes grey(16 * 16 * 3, 128);
+  Bytes jpeg = EncodeJpeg(grey.data(), 16, 16, 16 * 3, {.FullChroma = true, .RestartInterval = 1});
+  std::size_t at = 2;
+  while (jpeg[at + 1] != 0xC0) at = SegmentEnd(jpeg, at);
+  // SOF0: after its precision and size, the count, then id, sampling and table of each.
+  jpeg[at + 5] = jpeg[at + 7] = static_cast<unsigned char>(side >> 8);
+  jpeg[at + 6] = jpeg[at + 8] = static_cast<unsigned char>(side);
+  jpeg[at + 10] = 1;
+  jpeg[at + 13] = 2;
+  jpeg[at + 16] = 1;
+  jpeg[at + 17] = 0x33;
+  while (jpeg[at + 1] != Sos) at = SegmentEnd(jpeg, at);
+  const Bytes header{0xFF, Sos, 0, 10, 2, 2, 0x00, 1, 0x00, 0, 63, 0};
+  const std::size_t end = SegmentEnd(jpeg, at);
+  jpeg.erase(jpeg.begin() + static_cast<std::ptrdiff_t>(at),
+             jpeg.begin() + static_cast<std::ptrdiff_t>(end));
+  jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(at), header.begin(), header.end());
+  return jpeg;
 }
 
 Bytes RestartMarkers(int side, std::size_t count) {

@@ -35,6 +35,19 @@ Bytes EndOfBandRunScans(int side, ScanKind kind, int scans);
 // AC first scan, or a zero correction bit for each of them in a refinement.
 Bytes RestartEveryBlock(int side, ScanKind kind, int scans);
 
+// `scans` scans of one kind without data, after a restart interval of one MCU: no restart marker
+// is found at any restart point, and each costs the decoder its search all the same.
+Bytes EmptyScansWithRestarts(int side, ScanKind kind, int scans);
+// A first AC scan with a restart after every block whose data begins with a reserved marker
+// (0xFF 0x02) and what would be its length, covering `hidden` empty refinement scans up to the
+// end marker: a reader that takes the marker as a segment skips them, while libjpeg passes over
+// the marker at the first restart point and decodes every one.
+Bytes HiddenScans(int side, int hidden);
+// The writer's baseline file with a restart after every MCU, declared side x side, whose frame
+// gives its three components the ids 1, 2 and 1 (the third sampled 3 x 3) and whose scan lists
+// ids 2 and 1: libjpeg takes the second and the third component for it, ten blocks an MCU.
+Bytes SharedComponentIds(int side);
+
 // `count` restart markers between the first scan and the end, outside any scan.
 Bytes RestartMarkers(int side, std::size_t count);
 // `count` fill bytes (0xFF) before the end marker.

@@ -194,7 +194,8 @@ TEST_P(CorpusGroup, EveryFileDecodesOrGivesAClearError) {
       ++failures[error.what()];
       if (file.DjpegExit != 1) {
         disagreements.push_back(file.Path + ": " + error.what() + " here, djpeg decodes");
-        EXPECT_EQ(error.Code(), JERR_ARITH_NOTIMPL) << "only arithmetic coding is refused so";
+        EXPECT_TRUE(error.Code() == JERR_ARITH_NOTIMPL || error.Code() == JERR_UNKNOWN_MARKER)
+            << "only arithmetic coding and reserved marker codes are refused so";
       }
     } catch (const UnknownExtensionError& error) {
       ++failures[error.what()];

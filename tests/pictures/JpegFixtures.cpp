@@ -1,9 +1,12 @@
 #include "JpegFixtures.h"
 
+#include <gtest/gtest.h>
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -127,4 +130,59 @@ FullDecode ReferenceDecode(const std::vector<unsigned char>& jpeg, int rows, int
   }
   jpeg_destroy_decompress(&cinfo);
   return full;
+}
+
+namespace {
+
+struct QuietErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+extern "C" void QuietExit(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<QuietErrors*>(cinfo->err)->jump, 1);
+}
+extern "C" void QuietMessage(j_common_ptr, int) {}
+
+// Kept free of objects with destructors, for the longjmp.
+void Read(const std::vector<unsigned char>* jpeg, LibjpegReading* reading) {
+  jpeg_decompress_struct cinfo;
+  QuietErrors errors;
+  cinfo.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = QuietExit;
+  errors.manager.emit_message = QuietMessage;
+  if (setjmp(errors.jump) != 0) {
+    reading->Scans = cinfo.input_scan_number;
+    reading->Error = errors.manager.msg_code;
+    jpeg_destroy_decompress(&cinfo);
+    return;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, jpeg->data(), static_cast<unsigned long>(jpeg->size()));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.buffered_image = TRUE;
+  jpeg_start_decompress(&cinfo);
+  while (jpeg_consume_input(&cinfo) != JPEG_REACHED_EOI) {
+  }
+  reading->Scans = cinfo.input_scan_number;
+  jpeg_destroy_decompress(&cinfo);
+}
+
+}  // namespace
+
+LibjpegReading ReadByLibjpeg(const std::vector<unsigned char>& jpeg) {
+  LibjpegReading reading;
+  Read(&jpeg, &reading);
+  return reading;
+}
+
+void ExpectTopLeftOf(const FullDecode& full, const Picture& picture) {
+  ASSERT_EQ(picture.Natural(), full.Size);
+  const std::size_t fullStride = static_cast<std::size_t>(full.Size.Width) * 3;
+  for (int y = 0; y < picture.Stored().Height; ++y) {
+    const std::uint8_t* expected = full.Rgb.data() + fullStride * static_cast<std::size_t>(y);
+    ASSERT_EQ(0, std::memcmp(expected, picture.Row(y),
+                             static_cast<std::size_t>(picture.Stored().Width) * 3))
+        << "row " << y;
+  }
 }

@@ -25,3 +25,13 @@ struct FullDecode {
 };
 FullDecode ReferenceDecode(const std::vector<unsigned char>& jpeg, int rows = 1 << 30,
                            int eighths = 8);
+// The stored part must be exactly the top-left of libjpeg's full decode.
+void ExpectTopLeftOf(const FullDecode& full, const Picture& picture);
+
+// What plain libjpeg makes of a file as any program decodes it, its warnings silenced: the scans
+// it reads (the first included) on the way to the end, and the message code it fails with, or 0.
+struct LibjpegReading {
+  int Scans = 0;
+  int Error = 0;
+};
+LibjpegReading ReadByLibjpeg(const std::vector<unsigned char>& jpeg);

@@ -92,9 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
                   work::AcFirst.Empty* Blocks + 3 * work::DataByte +
                       (work::AcFirst.Full - work::AcFirst.Empty),
                   ScanHeader},
+        // A restart point after every block but the last, each with its marker.
         PriceCase{"AcFirstRestartEveryBlock",
                   [](int n) { return costly::RestartEveryBlock(Side, ScanKind::AcFirst, n); },
-                  work::AcFirst.Full* Blocks, AllBytes},
+                  work::AcFirst.Full* Blocks + (Blocks - 1) * work::RestartPoint, AllBytes},
         PriceCase{
             "AcRefinementEmpty",
             [](int n) { return costly::RepeatedScans(Side, ScanKind::AcRefinement, false, n); },
@@ -108,7 +109,22 @@ INSTANTIATE_TEST_SUITE_P(
                   work::AcRefinement.Full* Blocks, ScanHeader},
         PriceCase{"AcRefinementRestartEveryBlock",
                   [](int n) { return costly::RestartEveryBlock(Side, ScanKind::AcRefinement, n); },
-                  work::AcRefinement.Full* Blocks, AllBytes},
+                  work::AcRefinement.Full* Blocks + (Blocks - 1) * work::RestartPoint, AllBytes},
+        // Restart points without markers cost their handling in every kind of scan.
+        PriceCase{"DcFirstEmptyRestartPoints",
+                  [](int n) { return costly::EmptyScansWithRestarts(Side, ScanKind::DcFirst, n); },
+                  EmptyScan(work::DcFirst) + (Blocks - 1) * work::RestartPoint, ScanHeader},
+        PriceCase{
+            "DcRefinementEmptyRestartPoints",
+            [](int n) { return costly::EmptyScansWithRestarts(Side, ScanKind::DcRefinement, n); },
+            EmptyScan(work::DcRefinement) + (Blocks - 1) * work::RestartPoint, ScanHeader},
+        PriceCase{"AcFirstEmptyRestartPoints",
+                  [](int n) { return costly::EmptyScansWithRestarts(Side, ScanKind::AcFirst, n); },
+                  EmptyScan(work::AcFirst) + (Blocks - 1) * work::RestartPoint, ScanHeader},
+        PriceCase{
+            "AcRefinementEmptyRestartPoints",
+            [](int n) { return costly::EmptyScansWithRestarts(Side, ScanKind::AcRefinement, n); },
+            EmptyScan(work::AcRefinement) + (Blocks - 1) * work::RestartPoint, ScanHeader},
         // Marker and fill bytes cost only as bytes.
         PriceCase{"RestartMarkers",
                   [](int n) { return costly::RestartMarkers(Side, 1000 * std::size_t(n)); }, 0,
@@ -169,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return costly::RepeatedScans(Side, ScanKind::AcFirst, true, 5); }},
         BudgetCase{"RestartEveryBlock",
                    [] { return costly::RestartEveryBlock(Side, ScanKind::AcFirst, 5); }},
+        BudgetCase{"EmptyScansWithRestartPoints",
+                   [] { return costly::EmptyScansWithRestarts(Side, ScanKind::AcRefinement, 50); }},
         BudgetCase{"FillBytes", [] { return costly::FillBytes(Side, 100000); }}),
     [](const testing::TestParamInfo<BudgetCase>& info) { return std::string(info.param.Name); });
 

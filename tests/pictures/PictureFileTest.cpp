@@ -4,13 +4,22 @@
 #ifdef _WIN32
 #include <process.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #endif
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -222,5 +231,117 @@ TEST_F(PictureFileLoading, ReadsTheFileAgainOnEveryLoad) {
   Write("imagelib/qwe7.jpg", EncodeJpeg(30, 40, JpegKind::Baseline420));
   EXPECT_EQ(LoadPictureFile("imagelib/qwe7.jpg", QuestionBox).Natural(), (PictureSize{30, 40}));
 }
+
+// A file system that stalls, as a network share or a slow disk may: its open, or every read of an
+// opened file, waits until the test lets it go.
+class StalledFiles final : public PictureFiles {
+ public:
+  enum class Where { Open, Read };
+  explicit StalledFiles(Where where) : where_(where) {}
+
+  std::unique_ptr<PictureFileInput> Open(const std::string&) const override {
+    if (where_ == Where::Open) Stall();
+    return std::make_unique<StalledFile>(*this);
+  }
+  bool Stalled() const {
+    const std::lock_guard lock(mutex_);
+    return stalled_;
+  }
+  void Release() const {
+    const std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  class StalledFile final : public PictureFileInput {
+   public:
+    explicit StalledFile(const StalledFiles& files) : files_(files) {}
+    std::size_t Read(unsigned char*, std::size_t) override {
+      files_.Stall();
+      return 0;
+    }
+    std::uint64_t Offset() const override { return 0; }
+    void SeekTo(std::uint64_t) override {}
+    bool Failed() const override { return true; }
+
+   private:
+    const StalledFiles& files_;
+  };
+
+  void Stall() const {
+    std::unique_lock lock(mutex_);
+    stalled_ = true;
+    changed_.wait_for(lock, std::chrono::seconds(30), [&] { return released_; });
+    stalled_ = false;
+  }
+
+  Where where_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  mutable bool stalled_ = false;
+  mutable bool released_ = false;
+};
+
+// The load gives up on the stalled file with the usual report while it is still stalled, and
+// the next load goes on as ever.
+TEST_F(PictureFileLoading, AStalledOpenOrReadEndsInTheReportWhileItIsStillStalled) {
+  Write("imagelib/qwe2.jpg", EncodeJpeg(20, 10, JpegKind::Baseline420));
+  for (const auto where : {StalledFiles::Where::Open, StalledFiles::Where::Read}) {
+    const auto files = std::make_shared<StalledFiles>(where);
+    try {
+      LoadPictureFile("imagelib/qwe1.jpg", QuestionBox, files, std::chrono::milliseconds(100));
+      ADD_FAILURE() << "loaded";
+    } catch (const FileOpenError& error) {
+      EXPECT_STREQ(error.what(), "Cannot open file imagelib/qwe1.jpg");
+    }
+    EXPECT_TRUE(files->Stalled());
+    files->Release();
+    EXPECT_EQ(LoadPictureFile("imagelib/qwe2.jpg", QuestionBox).Natural(), (PictureSize{20, 10}));
+  }
+}
+
+#ifdef __linux__
+// Another program's lease on the file would hold an ordinary open until the kernel breaks it
+// (45 s by default); the load's open does not wait for that.
+TEST_F(PictureFileLoading, AFileUnderAnotherProgramsLeaseFailsAtOnce) {
+  Write("imagelib/qwe3.jpg", EncodeJpeg(20, 10, JpegKind::Baseline420));
+  // The holder here is this process, which the kernel tells of the break by SIGIO.
+  const auto previous = std::signal(SIGIO, SIG_IGN);
+  const int holder = open("imagelib/qwe3.jpg", O_RDONLY);
+  ASSERT_GE(holder, 0);
+  if (fcntl(holder, F_SETLEASE, F_WRLCK) != 0) {
+    const int error = errno;
+    close(holder);
+    std::signal(SIGIO, previous);
+    GTEST_SKIP() << "this file system or user takes no write lease (" << std::strerror(error)
+                 << ")";
+  }
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    LoadPictureFile("imagelib/qwe3.jpg", QuestionBox);
+    ADD_FAILURE() << "loaded";
+  } catch (const FileOpenError& error) {
+    EXPECT_STREQ(error.what(), "Cannot open file imagelib/qwe3.jpg");
+  }
+  // Failed by the open itself, not by the load's deadline.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, PictureLoadLimit);
+  fcntl(holder, F_SETLEASE, F_UNLCK);
+  close(holder);
+  std::signal(SIGIO, previous);
+  EXPECT_EQ(LoadPictureFile("imagelib/qwe3.jpg", QuestionBox).Natural(), (PictureSize{20, 10}));
+}
+
+// A FIFO with no writer would hold an ordinary open for ever.
+TEST_F(PictureFileLoading, AFifoIsNotOpened) {
+  ASSERT_EQ(mkfifo("imagelib/qwe4.jpg", 0600), 0);
+  try {
+    LoadPictureFile("imagelib/qwe4.jpg", QuestionBox);
+    ADD_FAILURE() << "loaded";
+  } catch (const FileOpenError& error) {
+    EXPECT_STREQ(error.what(), "Cannot open file imagelib/qwe4.jpg");
+  }
+}
+#endif
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
-#include <cstring>
 
+#include "pictures/PictureRows.h"
 #include "questions/canvas/Canvas.h"
 
 namespace {
@@ -72,20 +72,15 @@ Qt::PenCapStyle Q(LineCap cap) {
 QImage Q(const Picture& picture) {
   const PictureSize stored = picture.Stored();
   QImage image(stored.Width, stored.Height, QImage::Format_RGB888);
-  for (int y = 0; y < stored.Height; ++y) {
-    std::memcpy(image.scanLine(y), picture.Row(y), static_cast<std::size_t>(stored.Width) * 3);
-  }
+  WritePictureRows(picture, PixelLayout::Rgb24, image.bits(),
+                   static_cast<std::size_t>(image.bytesPerLine()));
   return image;
 }
 
 Picture FromImage(const QImage& image) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-  const PictureSize size{rgb.width(), rgb.height()};
-  Picture result(size, size);
-  for (int y = 0; y < size.Height; ++y) {
-    std::memcpy(result.Row(y), rgb.constScanLine(y), static_cast<std::size_t>(size.Width) * 3);
-  }
-  return result;
+  return PictureFromRows(rgb.constBits(), rgb.bytesPerLine(), PixelLayout::Rgb24,
+                         {rgb.width(), rgb.height()});
 }
 
 void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}

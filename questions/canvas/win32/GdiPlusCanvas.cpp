@@ -9,6 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "pictures/PictureRows.h"
 #include "questions/canvas/Canvas.h"
 #include "text/Utf16.h"
 
@@ -82,37 +83,22 @@ gp::LineCap G(LineCap cap) {
 // BGR rows, as GDI+ keeps 24-bit pixels, of a picture in RGB.
 std::vector<BYTE> Bgr(const Picture& picture, int& stride) {
   const PictureSize size = picture.Stored();
-  stride = (size.Width * 3 + 3) & ~3;
-  std::vector<BYTE> bytes(static_cast<std::size_t>(stride) * static_cast<std::size_t>(size.Height));
-  for (int y = 0; y < size.Height; ++y) {
-    const std::uint8_t* from = picture.Row(y);
-    BYTE* to = bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
-    for (int x = 0; x < size.Width; ++x) {
-      to[3 * x] = from[3 * x + 2];
-      to[3 * x + 1] = from[3 * x + 1];
-      to[3 * x + 2] = from[3 * x];
-    }
-  }
+  const std::size_t rowBytes = RowStride(size.Width, PixelLayout::Bgr24, 4);
+  stride = static_cast<int>(rowBytes);
+  std::vector<BYTE> bytes(rowBytes * static_cast<std::size_t>(size.Height));
+  WritePictureRows(picture, PixelLayout::Bgr24, bytes.data(), rowBytes);
   return bytes;
 }
 
 Picture FromBitmap(gp::Bitmap& bitmap) {
   const PictureSize size{static_cast<int>(bitmap.GetWidth()), static_cast<int>(bitmap.GetHeight())};
-  Picture result(size, size);
   gp::Rect all(0, 0, size.Width, size.Height);
   gp::BitmapData data;
   if (bitmap.LockBits(&all, gp::ImageLockModeRead, PixelFormat24bppRGB, &data) != gp::Ok) {
     throw std::runtime_error("the drawn page cannot be read back");
   }
-  for (int y = 0; y < size.Height; ++y) {
-    const BYTE* from = static_cast<const BYTE*>(data.Scan0) + y * data.Stride;
-    std::uint8_t* to = result.Row(y);
-    for (int x = 0; x < size.Width; ++x) {
-      to[3 * x] = from[3 * x + 2];
-      to[3 * x + 1] = from[3 * x + 1];
-      to[3 * x + 2] = from[3 * x];
-    }
-  }
+  Picture result = PictureFromRows(static_cast<const std::uint8_t*>(data.Scan0), data.Stride,
+                                   PixelLayout::Bgr24, size);
   bitmap.UnlockBits(&data);
   return result;
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "gui/PictureRows.h"
 #include "pictures/Picture.h"
+#include "pictures/PictureRows.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ void PrintTo(const RowsCase& c, std::ostream* out) {
 class PictureRowsTest : public testing::TestWithParam<RowsCase> {};
 
 // Three pixels a row, so that 24-bit rows need padding to four bytes and 32-bit ones do not.
-TEST_P(PictureRowsTest, WritesEveryPixelInLayoutOrderAndLeavesPaddingAlone) {
+TEST_P(PictureRowsTest, WritesEveryPixelInLayoutOrderLeavesPaddingAloneAndReadsBack) {
   Picture picture({3, 2}, {3, 2});
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 3; ++x) {
@@ -46,6 +48,16 @@ TEST_P(PictureRowsTest, WritesEveryPixelInLayoutOrderAndLeavesPaddingAlone) {
     if (c.layout == PixelLayout::Bgra32 && i % 4 == 3) continue;
     EXPECT_EQ(second[i], c.firstRow[i] + 100) << "byte " << i;
   }
+  // Read back, the rows give the picture again; walked from the bottom row up with a negative
+  // stride, the picture upside down.
+  const Picture back =
+      PictureFromRows(buffer.data(), static_cast<std::ptrdiff_t>(c.stride), c.layout, {3, 2});
+  EXPECT_TRUE(back.Natural() == picture.Natural() && back.Stored() == picture.Stored());
+  EXPECT_TRUE(std::equal(back.Rgb().begin(), back.Rgb().end(), picture.Rgb().begin()));
+  const Picture flipped = PictureFromRows(buffer.data() + c.stride,
+                                          -static_cast<std::ptrdiff_t>(c.stride), c.layout, {3, 2});
+  EXPECT_TRUE(std::equal(flipped.Row(0), flipped.Row(0) + 9, picture.Row(1)));
+  EXPECT_TRUE(std::equal(flipped.Row(1), flipped.Row(1) + 9, picture.Row(0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

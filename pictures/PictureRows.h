@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-class Picture;
+#include "pictures/Picture.h"
 
 // Byte orders of the pixel buffers the platforms draw from.
 enum class PixelLayout {
@@ -19,3 +19,8 @@ std::size_t RowStride(int width, PixelLayout layout, std::size_t alignment);
 // Writes the picture's stored part, top row first, into rows `stride` bytes apart.
 void WritePictureRows(const Picture& picture, PixelLayout layout, std::uint8_t* destination,
                       std::size_t stride);
+
+// The picture held in `size.Height` rows `stride` bytes apart, top row first (a negative stride
+// walks a bottom-up buffer from its top row); the alpha of Bgra32 is dropped.
+Picture PictureFromRows(const std::uint8_t* source, std::ptrdiff_t stride, PixelLayout layout,
+                        PictureSize size);

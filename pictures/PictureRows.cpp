@@ -1,8 +1,6 @@
-#include "gui/PictureRows.h"
+#include "pictures/PictureRows.h"
 
 #include <cstring>
-
-#include "pictures/Picture.h"
 
 int BytesPerPixel(PixelLayout layout) {
   return layout == PixelLayout::Bgra32 ? 4 : 3;
@@ -32,4 +30,25 @@ void WritePictureRows(const Picture& picture, PixelLayout layout, std::uint8_t* 
       if (step == 4) to[3] = 255;
     }
   }
+}
+
+Picture PictureFromRows(const std::uint8_t* source, std::ptrdiff_t stride, PixelLayout layout,
+                        PictureSize size) {
+  Picture picture(size, size);
+  const auto width = static_cast<std::size_t>(size.Width);
+  for (int y = 0; y < size.Height; ++y) {
+    const std::uint8_t* from = source + static_cast<std::ptrdiff_t>(y) * stride;
+    std::uint8_t* to = picture.Row(y);
+    if (layout == PixelLayout::Rgb24) {
+      std::memcpy(to, from, width * 3);
+      continue;
+    }
+    const int step = BytesPerPixel(layout);
+    for (std::size_t x = 0; x < width; ++x, from += step, to += 3) {
+      to[0] = from[2];
+      to[1] = from[1];
+      to[2] = from[0];
+    }
+  }
+  return picture;
 }
