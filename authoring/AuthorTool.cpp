@@ -11,6 +11,7 @@
 #include "authoring/Utf8Text.h"
 #include "engine/TestState.h"
 #include "questions/canvas/Canvas.h"
+#include "questions/painter/PageWords.h"
 
 namespace {
 
@@ -185,8 +186,8 @@ void Remove(const fs::path& path) {
 WriteResult WriteTest(const PreparedTest& test, const fs::path& folder) {
   std::vector<std::string> jpegs;
   for (const PreparedQuestion& question : test.Questions) {
-    const std::vector<unsigned char> jpeg =
-        EncodeQuestionPicture(DrawTextPage(question.Page, question.Layout));
+    const std::vector<unsigned char> jpeg = EncodeQuestionPicture(
+        DrawTextPage(question.Page, question.Layout), PageWords(question.Page));
     jpegs.emplace_back(jpeg.begin(), jpeg.end());
   }
   const fs::path target = folder / Pictures;

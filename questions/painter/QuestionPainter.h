@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pictures/Picture.h"
@@ -15,8 +16,9 @@
 // CanvasSession.
 Picture DrawQuestion(const Question& question);
 
-// A drawn page as the JPEG file the program reads, encoded the same way by every tool.
-std::vector<unsigned char> EncodeQuestionPicture(const Picture& page);
+// A drawn page as the JPEG file the program reads, encoded the same way by every tool, with the
+// page's words (PageWords) in it for a screen reader.
+std::vector<unsigned char> EncodeQuestionPicture(const Picture& page, std::string_view words = {});
 
 // A white page with the question's number at the top and the note on how to answer at the bottom.
 std::unique_ptr<Canvas> QuestionPage(int number);

@@ -12,6 +12,7 @@
 
 #include "AccessibleTree.h"
 #include "FormsFixture.h"
+#include "QuestionPictures.h"
 #include "engine/TestClock.h"
 #include "forms/MainUnit.h"
 #include "forms/RegistrUnit.h"
@@ -116,6 +117,9 @@ TEST_P(Accessibility, ResultsReadAsUsersSeeThemAfterATest) {
 // line reads the time as it stands.
 TEST_P(Accessibility, TestWindowSaysWhichQuestionShowsAndTheTime) {
   using enum AccessibleKind;
+  // A picture that carries its page's words gives them instead of the number alone.
+  const std::string words = "Какое число продолжает ряд 2, 4, 8? Варианты ответа: 1 — 10; 2 — 16.";
+  QuestionPictures::WriteJpeg(pictures.PicturePath(2), 64, 48, QuestionPictures::Colour(2), words);
   Register("Иванова", "Анна");
   StartTest();
   Form2->Timer1.SetInterval(0);
@@ -124,19 +128,20 @@ TEST_P(Accessibility, TestWindowSaysWhichQuestionShowsAndTheTime) {
     int ticks;
     std::string question;
     std::string time;
+    std::string picture;
   };
   const Step steps[] = {
-      {nullptr, 0, "Вопрос 1 из 40", "Прошло времени"},
-      {&Form2->BitBtn2, 31, "Вопрос 2 из 40", "Прошло времени 0:31"},
-      {&Form2->BitBtn1, 1, "Вопрос 1 из 40", "Прошло времени 0:32"},
-      {&Form2->BitBtn1, 0, "Вопрос 40 из 40", "Прошло времени 0:32"},
+      {nullptr, 0, "Вопрос 1 из 40", "Прошло времени", "Вопрос 1 из 40"},
+      {&Form2->BitBtn2, 31, "Вопрос 2 из 40", "Прошло времени 0:31", words},
+      {&Form2->BitBtn1, 1, "Вопрос 1 из 40", "Прошло времени 0:32", "Вопрос 1 из 40"},
+      {&Form2->BitBtn1, 0, "Вопрос 40 из 40", "Прошло времени 0:32", "Вопрос 40 из 40"},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.question);
     if (step.pressed != nullptr) Click(*step.pressed);
     Ticks(step.ticks);
     ExpectTreeAsUsersReadIt(*reader, *Form2, {Window, "Тест IQ"},
-                            {{&Form2->Image1, Picture, step.question, false, step.question},
+                            {{&Form2->Image1, Picture, step.question, false, step.picture},
                              {&Form2->Edit1, Edit, "Поле для ответов", false, step.question},
                              {&Form2->BitBtn2, Button, "Следующий вопрос", false, step.question},
                              {&Form2->BitBtn1, Button, "Предыдущий вопрос", false, step.question},
