@@ -68,9 +68,12 @@ void TForm5::ShowResults(int correctCount, const std::string& surname,
   Edit1.SetText(count);
   Edit4.SetText(estimate);
   // What a sighted user takes in at a glance, for a screen reader to say as the window opens.
-  SetAccessibleDescription(
-      "Уважаемый(ая) " + surname + " " + firstName + ". Правильных ответов: " + count + " из " +
-      DecimalText(static_cast<unsigned>(QuestionCount)) + ". Оценка IQ: " + estimate + ".");
+  // A reader is told that the time ran out just as this window opens, and may cut that short.
+  const bool timeRanOut = Clock.ElapsedTicks >= TimeLimitTicks;
+  SetAccessibleDescription(std::string(timeRanOut ? "Время вышло. " : "") + "Уважаемый(ая) " +
+                           surname + " " + firstName + ". Правильных ответов: " + count + " из " +
+                           DecimalText(static_cast<unsigned>(QuestionCount)) +
+                           ". Оценка IQ: " + estimate + ".");
   Show();
   Edit2.SetText(surname);
   Edit3.SetText(firstName);

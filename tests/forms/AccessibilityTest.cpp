@@ -176,6 +176,11 @@ TEST_P(Accessibility, TimeIsAnnouncedOnlyWhenItRunsOut) {
   ASSERT_TRUE(Form5->Visible());
   EXPECT_EQ(announcements->HeardInTheEnd(),
             (std::vector<std::string>{"Осталось 5 минут", "Время вышло"}));
+  // The window that opens says it too, in case the reader cut the announcement short.
+  const std::vector<AccessibleElement> results = reader->Tree(*Form5);
+  ASSERT_FALSE(results.empty());
+  EXPECT_EQ(results.front().description,
+            "Время вышло. Уважаемый(ая) Иванова Анна. Правильных ответов: 0 из 40. Оценка IQ: 75.");
 }
 
 struct LabelChange {
