@@ -6,13 +6,19 @@
 
 namespace {
 
-// A line ends a sentence unless it ends in a mark of its own.
+// A line ends a sentence unless it ends in a mark of its own. The page spaces some lines out
+// (a series, pairs); read, one space is a space.
 void AppendSentence(std::string& words, std::string_view line) {
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  if (line.empty()) return;
+  std::string sentence;
+  for (const char c : line) {
+    if (c == ' ' && (sentence.empty() || sentence.back() == ' ')) continue;
+    sentence += c;
+  }
+  while (!sentence.empty() && sentence.back() == ' ') sentence.pop_back();
+  if (sentence.empty()) return;
   if (!words.empty()) words += ' ';
-  words += line;
-  const char last = line.back();
+  words += sentence;
+  const char last = sentence.back();
   if (last != '.' && last != '?' && last != '!' && last != ':' && last != ';') words += '.';
 }
 

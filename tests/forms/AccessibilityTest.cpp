@@ -154,11 +154,17 @@ TEST_P(Accessibility, QuestionChangesAreAnnounced) {
   Register("Иванова", "Анна");
   StartTest();
   const auto announcements = reader->Listen(*Form2, Telling::Announcements);
-  Click(Form2->BitBtn2);
-  Click(Form2->BitBtn2);
-  Click(Form2->BitBtn1);
-  const std::vector<std::string> heard{"Вопрос 2 из 40", "Вопрос 3 из 40", "Вопрос 2 из 40"};
-  EXPECT_EQ(announcements->Heard(3), heard);
+  // Each heard before the next press, as at a person's pace: a reader in another process reads
+  // an announcement's text when it comes to it.
+  const std::pair<TBitBtn*, std::string> presses[] = {{&Form2->BitBtn2, "Вопрос 2 из 40"},
+                                                      {&Form2->BitBtn2, "Вопрос 3 из 40"},
+                                                      {&Form2->BitBtn1, "Вопрос 2 из 40"}};
+  std::vector<std::string> heard;
+  for (const auto& [button, question] : presses) {
+    Click(*button);
+    heard.push_back(question);
+    EXPECT_EQ(announcements->Heard(heard.size()), heard);
+  }
   EXPECT_EQ(announcements->HeardInTheEnd(), heard);
   EXPECT_TRUE(Form2->BitBtn1.Focused());
 }

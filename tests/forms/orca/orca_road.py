@@ -228,7 +228,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     program, sample = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    needed = {"orca": "orca", "Xvfb": "xvfb", "xdotool": "xdotool", "dbus-daemon": "dbus"}
+    needed = {"orca": "orca", "Xvfb": "xvfb", "xdotool": "xdotool", "dbus-daemon": "dbus-daemon"}
     missing = [package for tool, package in needed.items() if shutil.which(tool) is None]
     if not os.path.exists("/usr/share/dbus-1/services/org.a11y.Bus.service"):
         missing.append("at-spi2-core")

@@ -102,14 +102,17 @@ int Names(HWND window, DWORD told, const char* hearingEvent, const char* readSem
   HANDLE stop = OpenEventA(SYNCHRONIZE, FALSE, stopEvent);
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
-  // The window's own name change, the test's sign, comes whatever is listened for.
-  HWINEVENTHOOK sign = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
-                                       &Announced, process, 0, WINEVENT_OUTOFCONTEXT);
   Told = told;
   HWINEVENTHOOK hook =
       SetWinEventHook(told, told, nullptr, &Announced, process, 0, WINEVENT_OUTOFCONTEXT);
-  if (Hearing == nullptr || ReadOne == nullptr || stop == nullptr || sign == nullptr ||
-      hook == nullptr) {
+  // The window's own name change, the test's sign, comes whatever is listened for.
+  HWINEVENTHOOK sign =
+      told == EVENT_OBJECT_NAMECHANGE
+          ? nullptr
+          : SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &Announced,
+                            process, 0, WINEVENT_OUTOFCONTEXT);
+  if (Hearing == nullptr || ReadOne == nullptr || stop == nullptr || hook == nullptr ||
+      (told != EVENT_OBJECT_NAMECHANGE && sign == nullptr)) {
     std::fprintf(stderr, "accessible_reader: cannot watch the window\n");
     return 1;
   }
@@ -118,7 +121,7 @@ int Names(HWND window, DWORD told, const char* hearingEvent, const char* readSem
   }
   DeliverQueued();
   UnhookWinEvent(hook);
-  UnhookWinEvent(sign);
+  if (sign != nullptr) UnhookWinEvent(sign);
   return 0;
 }
 
