@@ -128,7 +128,7 @@ void TForm2::DescribeCurrentQuestion() {
 // next move must not record the previous question's text as this one's answer.
 void TForm2::ShowCurrentQuestion() {
   Edit1.SetText(CurrentTest.CurrentAnswer());
-  // The focus stays on the button pressed, so a screen reader says nothing of the move unasked.
+  // The focus stays on the button pressed: a screen reader tells of the move only when told.
   Announce(QuestionTitle(CurrentTest.CurrentQuestion));
   LoadQuestionPicture();
 }
