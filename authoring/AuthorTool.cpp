@@ -12,6 +12,7 @@
 #include "engine/TestState.h"
 #include "files/Files.h"
 #include "questions/canvas/Canvas.h"
+#include "questions/painter/PageWords.h"
 #include "text/Printable.h"
 
 namespace {
@@ -242,8 +243,8 @@ std::vector<fs::path> MissingFolders(const fs::path& folder) {
 WriteResult WriteTest(const PreparedTest& test, const fs::path& folder) {
   std::vector<std::string> jpegs;
   for (const PreparedQuestion& question : test.Questions) {
-    const std::vector<unsigned char> jpeg =
-        EncodeQuestionPicture(DrawTextPage(question.Page, question.Layout));
+    const std::vector<unsigned char> jpeg = EncodeQuestionPicture(
+        DrawTextPage(question.Page, question.Layout), PageWords(question.Page));
     jpegs.emplace_back(jpeg.begin(), jpeg.end());
   }
   const fs::path sheet = Utf8Path(AnswerSheetName);

@@ -1,5 +1,6 @@
 // A next-question click in the test window (record, move, load, refill, repaint) against the
-// picture load alone, on the same question-sized picture, in one run.
+// picture load alone, on the same question-sized picture, in one run; and clicks onto pictures
+// that carry their page's words against clicks onto pictures that do not.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/MainUnit.h"
@@ -26,7 +28,7 @@ namespace {
 
 // A question-like page: white, with dark strokes of text-sized detail, so the decoder does the
 // work a real question costs.
-std::vector<unsigned char> QuestionSizedJpeg() {
+std::vector<unsigned char> QuestionSizedJpeg(std::string_view words = {}) {
   const int width = QuestionBox.Width;
   const int height = QuestionBox.Height;
   std::vector<unsigned char> rgb(static_cast<std::size_t>(width * height * 3), 255);
@@ -44,17 +46,27 @@ std::vector<unsigned char> QuestionSizedJpeg() {
       }
     }
   }
-  return EncodeJpeg(rgb.data(), width, height, static_cast<std::size_t>(width) * 3);
+  return EncodeJpeg(rgb.data(), width, height, static_cast<std::size_t>(width) * 3,
+                    {.Description = words});
 }
 
+// A page's words as the sample set writes them, of a long question.
+constexpr std::string_view PageWordsOfAQuestion =
+    "Поезд проходит 60 километров за один час. Сколько километров он пройдёт за два с половиной "
+    "часа, если будет ехать с той же скоростью? Варианты ответа: 1 — 120; 2 — 150; 3 — 160; "
+    "4 — 180.";
+
+// The 40 pictures, the same page; with `wordsOnEven`, the even questions' carry its words.
 class QuestionFolder {
  public:
-  QuestionFolder() {
+  explicit QuestionFolder(bool wordsOnEven = false) {
     folder_ = std::filesystem::temp_directory_path() /
               ("iqtest-bench-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder_ / "imagelib");
-    const std::vector<unsigned char> bytes = QuestionSizedJpeg();
+    const std::vector<unsigned char> plain = QuestionSizedJpeg();
+    const std::vector<unsigned char> worded = QuestionSizedJpeg(PageWordsOfAQuestion);
     for (int question = 1; question <= QuestionCount; ++question) {
+      const std::vector<unsigned char>& bytes = wordsOnEven && question % 2 == 0 ? worded : plain;
       std::ofstream(folder_ / QuestionPicturePath(question), std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()),
                  static_cast<std::streamsize>(bytes.size()));
@@ -152,9 +164,29 @@ void ClickAgainstLoadInterleaved(benchmark::State& state) {
       std::chrono::duration<double>(clicks) / std::chrono::duration<double>(loads);
 }
 
+// Clicks that land on a picture carrying its page's words (the even questions) against clicks
+// that land on one without, alternating within one loop; words_over_none is the ratio of the sums.
+void ClickWithWordsAgainstWithout(benchmark::State& state) {
+  QuestionFolder folder(true);
+  RunningTest test(state);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration worded{};
+  Clock::duration plain{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    test.ClickNext();
+    const auto clicked = Clock::now();
+    (CurrentTest.CurrentQuestion % 2 == 0 ? worded : plain) += clicked - start;
+    state.SetIterationTime(std::chrono::duration<double>(clicked - start).count());
+  }
+  state.counters["words_over_none"] =
+      std::chrono::duration<double>(worded) / std::chrono::duration<double>(plain);
+}
+
 BENCHMARK(NextQuestionClick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PictureLoadAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClickAgainstLoadInterleaved)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClickWithWordsAgainstWithout)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

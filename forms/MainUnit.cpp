@@ -14,6 +14,8 @@ TestClock Clock;
 TForm1::TForm1() : registr(*this), Test(*this), Exit(*this), Image1(*this), Label1(*this) {
   SetBounds(181, 100, 459, 348);
   SetCaption("");
+  // The caption stays blank as designed; a screen reader still needs to say which program this is.
+  SetAccessibleName("Тест IQ");
   SetFont({.Name = "Arial", .Height = 48, .Bold = true, .Italic = true});
   SetIcon(WindowIcon());
   OnCreate = [this] { FormCreate(); };

@@ -1,10 +1,23 @@
 #include "forms/TestUnit.h"
 
+#include "engine/DecimalText.h"
 #include "forms/MainUnit.h"
 #include "forms/resultatUnit.h"
 #include "pictures/BuiltinPictures.h"
 
 TForm2* Form2 = nullptr;
+
+namespace {
+
+// When a screen reader is told that time is running out.
+constexpr int WarningTicks = TimeLimitTicks - 5 * 60;
+
+std::string QuestionTitle(int question) {
+  return "Вопрос " + DecimalText(static_cast<unsigned>(question)) + " из " +
+         DecimalText(static_cast<unsigned>(QuestionCount));
+}
+
+}  // namespace
 
 TForm2::TForm2()
     : Image1(*this),
@@ -57,6 +70,7 @@ TForm2::TForm2()
   Label7.SetFont({.Name = "MS Sans Serif", .Height = 8, .Stretch = 95});
   Label1.SetFont({.Name = "MS Sans Serif", .Height = 11, .Bold = true, .Color = TColor::Red});
   Label1.SetPosition(393, 40);
+  Label1.SetStatusTitle("Прошло времени");
 
   Edit1.SetBounds(368, 152, 73, 21);
   Edit1.SetTabOrder(0);
@@ -94,13 +108,28 @@ void TForm2::StartClock() {
 void TForm2::LoadQuestionPicture() {
   // Emptied first, so that a picture that fails to load never stands for another question.
   Image1.Clear();
+  DescribeCurrentQuestion();
   Image1.LoadFromFile(QuestionPicturePath(CurrentTest.CurrentQuestion));
+  if (!Image1.CurrentPicture().Text().empty()) {
+    Image1.SetAccessibleDescription(Image1.CurrentPicture().Text());
+  }
+}
+
+// Read with whichever of these a screen reader reaches.
+void TForm2::DescribeCurrentQuestion() {
+  const std::string title = QuestionTitle(CurrentTest.CurrentQuestion);
+  Image1.SetAccessibleName(title);
+  for (TControl* control : std::initializer_list<TControl*>{&Image1, &Edit1, &BitBtn2, &BitBtn1}) {
+    control->SetAccessibleDescription(title);
+  }
 }
 
 // The field shows the new question's answer before the picture loads: when loading fails, the
 // next move must not record the previous question's text as this one's answer.
 void TForm2::ShowCurrentQuestion() {
   Edit1.SetText(CurrentTest.CurrentAnswer());
+  // The focus stays on the button pressed: a screen reader tells of the move only when told.
+  Announce(QuestionTitle(CurrentTest.CurrentQuestion));
   LoadQuestionPicture();
 }
 
@@ -138,7 +167,10 @@ void TForm2::BitBtn4Click() {
 void TForm2::Timer1Timer() {
   const TickResult tick = Clock.Tick();
   Label1.SetCaption(tick.Text);
-  if (tick.LimitReached) FinishTest();
+  if (Clock.ElapsedTicks == WarningTicks) Announce("Осталось 5 минут");
+  if (!tick.LimitReached) return;
+  Announce("Время вышло");
+  FinishTest();
 }
 
 void TForm2::FormClose() {

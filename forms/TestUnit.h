@@ -39,11 +39,13 @@ class TForm2 : public TForm {
 
   // The timer runs exactly while the clock does.
   void StartClock();
-  // Loads the current question's picture; on failure the box stays empty and the error propagates.
+  // Loads the current question's picture and tells a screen reader which question it is; on
+  // failure the box stays empty and the error propagates.
   void LoadQuestionPicture();
 
  private:
   void ShowCurrentQuestion();
+  void DescribeCurrentQuestion();
 };
 
 extern TForm2* Form2;

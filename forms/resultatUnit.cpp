@@ -33,9 +33,11 @@ TForm5::TForm5()
   Edit2.SetBounds(16, 48, 113, 21);
   Edit2.SetText("Edit2");
   Edit2.SetTabOrder(2);
+  Edit2.SetAccessibleName("Уважаемый(ая), фамилия");
   Edit3.SetBounds(16, 80, 113, 21);
   Edit3.SetText("Edit3");
   Edit3.SetTabOrder(3);
+  Edit3.SetAccessibleName("Уважаемый(ая), имя");
 
   Label2.SetPosition(40, 120);
   Label2.SetCaption("Колличество");
@@ -61,8 +63,17 @@ TForm5::TForm5()
 
 void TForm5::ShowResults(int correctCount, const std::string& surname,
                          const std::string& firstName) {
-  Edit1.SetText(DecimalText(static_cast<unsigned>(correctCount)));
-  Edit4.SetText(DecimalText(static_cast<unsigned>(IqEstimate(correctCount))));
+  const std::string count = DecimalText(static_cast<unsigned>(correctCount));
+  const std::string estimate = DecimalText(static_cast<unsigned>(IqEstimate(correctCount)));
+  Edit1.SetText(count);
+  Edit4.SetText(estimate);
+  // What a sighted user takes in at a glance, for a screen reader to say as the window opens.
+  // A reader is told that the time ran out just as this window opens, and may cut that short.
+  const bool timeRanOut = Clock.ElapsedTicks >= TimeLimitTicks;
+  SetAccessibleDescription(std::string(timeRanOut ? "Время вышло. " : "") + "Уважаемый(ая) " +
+                           surname + " " + firstName + ". Правильных ответов: " + count + " из " +
+                           DecimalText(static_cast<unsigned>(QuestionCount)) +
+                           ". Оценка IQ: " + estimate + ".");
   Show();
   Edit2.SetText(surname);
   Edit3.SetText(firstName);

@@ -142,7 +142,11 @@ const TControl* SameColumnAbove(const TControl& control) {
 }  // namespace
 
 std::string AccessibleNameOf(const TControl& control) {
-  if (const auto* label = dynamic_cast<const TLabel*>(&control)) return label->Caption();
+  if (!control.AccessibleName().empty()) return control.AccessibleName();
+  if (const auto* label = dynamic_cast<const TLabel*>(&control)) {
+    if (!label->IsStatus()) return label->Caption();
+    return AsOneLine(label->StatusTitle() + " " + label->Caption());
+  }
   if (const auto* button = dynamic_cast<const TButton*>(&control)) return button->Caption();
   // An image box is named by nothing a user reads as its name.
   if (dynamic_cast<const TEdit*>(&control) == nullptr &&

@@ -10,5 +10,7 @@ class TControl;
 // next), read top to bottom as one line; failing those, by
 // the label just to its left on the same line; failing that, it shares the name of a control of
 // its kind just above it in the same column, as fields under one heading do. An image box has no
-// name. Names are derived from the form as it stands, so they follow caption and layout changes.
+// name. A control given a name of its own has that one; a status line is named by its title and
+// its caption. Names are derived from the form as it stands, so they follow caption and layout
+// changes.
 std::string AccessibleNameOf(const TControl& control);

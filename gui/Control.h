@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "gui/Graphics.h"
 
@@ -36,6 +37,14 @@ class TControl {
 
   TForm& Owner() const { return owner_; }
 
+  // What a screen reader says beyond what the form shows: a name of the control's own in place of
+  // the one its place in the layout gives (empty for that one), and a description read after the
+  // name. A reader is told of each change; one that has the focus says its new description.
+  void SetAccessibleName(const std::string& name);
+  const std::string& AccessibleName() const { return accessibleName_; }
+  void SetAccessibleDescription(const std::string& description);
+  const std::string& AccessibleDescription() const { return accessibleDescription_; }
+
   // The back end's part, defined and used only inside the back end.
   struct Impl;
   Impl& Backend() const { return *impl_; }
@@ -46,6 +55,12 @@ class TControl {
   virtual void AdjustBounds() {}
 
  private:
+  // The back end's part of the two setters above.
+  void TellAccessibleName();
+  void TellAccessibleDescription();
+
   TForm& owner_;
   std::unique_ptr<Impl> impl_;
+  std::string accessibleName_;
+  std::string accessibleDescription_;
 };

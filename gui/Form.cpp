@@ -10,6 +10,16 @@ void TForm::SetCaption(const std::string& caption) {
   ShowCaption();
 }
 
+void TForm::SetAccessibleName(const std::string& name) {
+  accessibleName_ = name;
+  TellAccessibleText();
+}
+
+void TForm::SetAccessibleDescription(const std::string& description) {
+  accessibleDescription_ = description;
+  TellAccessibleText();
+}
+
 void TForm::Close() {
   if (OnClose) OnClose();
   Hide();

@@ -29,6 +29,17 @@ class TForm {
 
   std::string Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
+  // What a screen reader calls the window (empty: its caption), and what it reads of it on arrival;
+  // a window with a description is read as a dialog that says it when it opens.
+  void SetAccessibleName(const std::string& name);
+  std::string AccessibleName() const {
+    return accessibleName_.empty() ? caption_ : accessibleName_;
+  }
+  void SetAccessibleDescription(const std::string& description);
+  const std::string& AccessibleDescription() const { return accessibleDescription_; }
+  // Tells a screen reader `text` once, politely, without moving the focus; nothing is shown.
+  void Announce(const std::string& text);
+
   // The window font; controls take it unless given their own.
   void SetFont(const TFont& font);
   void SetIcon(const Picture& icon);
@@ -70,6 +81,10 @@ class TForm {
   // The back end's part of SetCaption and Close.
   void ShowCaption();
   void Hide();
+  void TellAccessibleText();
+
+  std::string accessibleName_;
+  std::string accessibleDescription_;
 
   std::unique_ptr<Impl> impl_;
   std::string caption_;

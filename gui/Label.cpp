@@ -8,3 +8,8 @@ void TLabel::SetCaption(const std::string& caption) {
   caption_ = caption;
   AdjustBounds();
 }
+
+void TLabel::SetStatusTitle(const std::string& title) {
+  statusTitle_ = title;
+  AdjustBounds();
+}

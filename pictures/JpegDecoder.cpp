@@ -11,6 +11,7 @@
 
 #include "pictures/JpegDecoder.h"
 #include "pictures/PictureErrors.h"
+#include "pictures/Xmp.h"
 
 namespace {
 
@@ -68,6 +69,9 @@ struct JpegJob {
   std::uint8_t* target;
   std::size_t targetStride;
   int failure;
+  // The XMP packet the header carried, in libjpeg's memory; null if none.
+  const JOCTET* xmp;
+  unsigned xmpLength;
   JOCTET walkBuffer[JpegChunk];
 };
 
@@ -277,7 +281,17 @@ int ReadJpegHeader(JpegJob* job) {
   cinfo->src = &job->source.pub;
   const std::uint64_t size = job->source.input->KnownSize();
   if (size != JpegInput::UnknownSize && size > JpegByteLimit) ERREXIT(cinfo, JERR_IMAGE_TOO_BIG);
+  jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(cinfo, TRUE);
+  for (jpeg_saved_marker_ptr marker = cinfo->marker_list; marker != nullptr;
+       marker = marker->next) {
+    if (marker->data_length >= XmpSignature.size() &&
+        std::memcmp(marker->data, XmpSignature.data(), XmpSignature.size()) == 0) {
+      job->xmp = marker->data;
+      job->xmpLength = marker->data_length;
+      break;
+    }
+  }
   // No camera or editor writes arithmetic coding, and its decoder spends the same on a block
   // whatever the data, several times what Huffman's empty scans cost.
   if (cinfo->arith_code) ERREXIT(cinfo, JERR_ARITH_NOTIMPL);
@@ -394,6 +408,9 @@ Picture Decode(JpegJob& job) {
 
   const PictureSize stored{job.storedWidth, job.storedHeight};
   Picture picture(job.scaled ? stored : PictureSize{job.naturalWidth, job.naturalHeight}, stored);
+  if (job.xmp != nullptr) {
+    picture.SetText(XmpDescription({reinterpret_cast<const char*>(job.xmp), job.xmpLength}));
+  }
   if (picture.Empty()) return picture;
   job.target = picture.Row(0);
   job.targetStride = static_cast<std::size_t>(job.storedWidth) * 3;

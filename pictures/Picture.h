@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct PictureSize {
@@ -29,6 +30,10 @@ class Picture {
   const std::uint8_t* Row(int y) const { return rgb_.data() + RowOffset(y); }
   std::span<const std::uint8_t> Rgb() const { return rgb_; }
 
+  // What the picture says in words, as its file carries it (a JPEG's comment); empty if none.
+  const std::string& Text() const { return text_; }
+  void SetText(std::string text) { text_ = std::move(text); }
+
  private:
   std::size_t RowOffset(int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(stored_.Width) * 3;
@@ -37,6 +42,7 @@ class Picture {
   PictureSize natural_;
   PictureSize stored_;
   std::vector<std::uint8_t> rgb_;
+  std::string text_;
 };
 
 // The largest area any box shows; a picture is never decoded beyond what can be seen.

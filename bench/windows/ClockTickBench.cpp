@@ -1,8 +1,8 @@
 // What telling screen readers adds to a tick of the clock: the time label's caption changed on
 // a form without its window (measured only), on the shown test window (measured, repainted, the
 // names that follow the label checked, the events raised), and there again once a reader has
-// asked for the window's object (the label marked a live region at each change), in one run, in
-// that order (no interleaving: a reader that has asked stays known).
+// asked for the window's object, in one run, in that order (no interleaving: a reader that has
+// asked stays known). The time is no live region: a tick tells a name change only.
 #include <benchmark/benchmark.h>
 
 #include <memory>

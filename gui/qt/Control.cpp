@@ -1,10 +1,12 @@
 #include "gui/Control.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QWidget>
 #include <algorithm>
 
 #include "gui/Form.h"
+#include "gui/Label.h"
 #include "gui/qt/QtBridge.h"
 
 TControl::TControl(TForm& owner, std::unique_ptr<Impl> impl)
@@ -68,4 +70,19 @@ bool TControl::Focused() const {
 
 void TControl::SetFocus() {
   impl_->widget->setFocus(Qt::OtherFocusReason);
+}
+
+void TControl::TellAccessibleName() {
+  if (dynamic_cast<const TLabel*>(this) == nullptr) {
+    RefreshAccessibleNames(owner_);
+    return;
+  }
+  // A label's interface reads its name from the label itself.
+  QAccessibleEvent event(impl_->widget, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
+}
+
+// Qt tells the reader; one whose focus this is says the new description.
+void TControl::TellAccessibleDescription() {
+  impl_->widget->setAccessibleDescription(ToQString(accessibleDescription_));
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -27,17 +28,55 @@ constexpr int kFrameTop = kBorder + kCaption;
 constexpr int kFrameWidth = 2 * kBorder;
 constexpr int kFrameHeight = 2 * kBorder + kCaption;
 
-// A top-level window is a frame named by its caption, not a nameless part of one.
+// A top-level window is a frame named by its caption, not a nameless part of one; one with a
+// description is a dialog, which a reader reads out when it opens.
 class FormAccessible : public QAccessibleWidget {
  public:
   explicit FormAccessible(FormWindow* window) : QAccessibleWidget(window, QAccessible::Window) {}
 
+  QAccessible::Role role() const override {
+    return Form().AccessibleDescription().empty() ? QAccessible::Window : QAccessible::Dialog;
+  }
+
   QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Name) {
-      return ToQString(static_cast<FormWindow*>(widget())->form.Caption());
-    }
+    if (kind == QAccessible::Name) return ToQString(Form().AccessibleName());
+    if (kind == QAccessible::Description) return ToQString(Form().AccessibleDescription());
     return QAccessibleWidget::text(kind);
   }
+
+ private:
+  const TForm& Form() const { return static_cast<FormWindow*>(widget())->form; }
+};
+
+// What a form announces: a notification that is never shown, whose appearance a reader says.
+// It is no child of the window, so that reading the window finds only what it shows.
+class AnnouncementAccessible : public QAccessibleInterface {
+ public:
+  explicit AnnouncementAccessible(FormWindow* window) : window_(window) {}
+
+  void SetText(const QString& text) { text_ = text; }
+
+  bool isValid() const override { return !window_.isNull(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return nullptr; }
+  QAccessibleInterface* parent() const override {
+    return window_.isNull() ? nullptr : QAccessible::queryAccessibleInterface(window_.data());
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Name ? text_ : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override { return {}; }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override { return {}; }
+
+ private:
+  QPointer<FormWindow> window_;
+  QString text_;
 };
 
 // The forms' windows in the order they were last active or asked to be, the latest first.
@@ -100,6 +139,10 @@ TForm::~TForm() {
   std::erase(activeOrder, &impl_->window);
 }
 
+TForm::Impl::~Impl() {
+  if (announcement != 0) QAccessible::deleteAccessibleInterface(announcement);
+}
+
 void TForm::SetBounds(int left, int top, int width, int height) {
   impl_->window.setGeometry(left + kFrameLeft, top + kFrameTop, std::max(0, width - kFrameWidth),
                             std::max(0, height - kFrameHeight));
@@ -139,6 +182,26 @@ void TForm::SetFont(const TFont& font) {
 
 void TForm::SetIcon(const Picture& icon) {
   impl_->window.setWindowIcon(QIcon(QPixmap::fromImage(MakeQImage(icon))));
+}
+
+void TForm::TellAccessibleText() {
+  for (QAccessible::Event change : {QAccessible::NameChanged, QAccessible::DescriptionChanged}) {
+    QAccessibleEvent event(&impl_->window, change);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void TForm::Announce(const std::string& text) {
+  auto* announcement =
+      static_cast<AnnouncementAccessible*>(QAccessible::accessibleInterface(impl_->announcement));
+  if (announcement == nullptr) {
+    announcement = new AnnouncementAccessible(&impl_->window);
+    impl_->announcement = QAccessible::registerAccessibleInterface(announcement);
+  }
+  announcement->SetText(ToQString(text));
+  QAccessibleEvent event(announcement, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&event);
+  if (impl_->announced) impl_->announced(text);
 }
 
 void TForm::Show() {

@@ -57,12 +57,16 @@ QAccessibleInterface* ImageAccessibleFactory(const QString&, QObject* object) {
   return image != nullptr ? new QAccessibleWidget(image, QAccessible::Graphic) : nullptr;
 }
 
+// Before the widget exists, which a reader may ask for at once; again for each new QApplication,
+// which forgets the factories of the last.
+ImageWidget* MakeImageWidget(TForm& owner) {
+  QAccessible::installFactory(&ImageAccessibleFactory);
+  return new ImageWidget(WindowOf(owner));
+}
+
 }  // namespace
 
-TImage::TImage(TForm& owner)
-    : TControl(owner, std::make_unique<Impl>(new ImageWidget(WindowOf(owner)))) {
-  // Again for each new QApplication, which forgets the factories of the last.
-  QAccessible::installFactory(&ImageAccessibleFactory);
+TImage::TImage(TForm& owner) : TControl(owner, std::make_unique<Impl>(MakeImageWidget(owner))) {
   StackUnderWindowedControls(*WidgetOf(*this));
 }
 

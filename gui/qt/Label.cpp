@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "gui/AccessibleName.h"
 #include "gui/CaptionText.h"
 #include "gui/qt/QtBridge.h"
 
@@ -17,23 +18,26 @@ constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
 // Painted by hand rather than by QLabel: no margins, no rich text, and "&" is never a mnemonic.
 class LabelWidget : public QWidget {
  public:
-  explicit LabelWidget(QWidget* parent) : QWidget(parent) { Fit(); }
+  LabelWidget(QWidget* parent, const TLabel& label) : QWidget(parent), label(label) { Fit(); }
+
+  const TLabel& label;
 
   void SetText(const std::string& caption) {
     const QString text = ToQString(caption);
-    const bool changed = text != text_;
+    const QString name = ToQString(AccessibleNameOf(label));
+    const bool changed = name != toldName_;
+    toldName_ = name;
     text_ = text;
     measured_ = ToQString(LabelMeasuredText(caption));
     Fit();
     update();
-    // A screen reader hears a label's new text, the running time's included.
+    // A reader's copy of the name follows it, the running time's included, so that whatever reads
+    // it again reads it as it stands.
     if (changed) {
       QAccessibleEvent event(this, QAccessible::NameChanged);
       QAccessible::updateAccessibility(&event);
     }
   }
-
-  const QString& Text() const { return text_; }
 
   void Fit() { resize(QFontMetrics(font()).size(kTextFlags, measured_)); }
 
@@ -51,19 +55,29 @@ class LabelWidget : public QWidget {
 
  private:
   QString text_;
+  QString toldName_;
   QString measured_ = ToQString(LabelMeasuredText({}));
 };
 
-// Static text whose name is its caption; a plain widget would be a nameless filler.
+// Static text whose name is its caption, or a status line; a plain widget would be a nameless
+// filler.
 class LabelAccessible : public QAccessibleWidget {
  public:
   explicit LabelAccessible(LabelWidget* label)
       : QAccessibleWidget(label, QAccessible::StaticText) {}
 
+  QAccessible::Role role() const override {
+    return Label().IsStatus() ? QAccessible::StatusBar : QAccessible::StaticText;
+  }
+
   QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Name) return static_cast<LabelWidget*>(widget())->Text();
+    if (kind == QAccessible::Name) return ToQString(AccessibleNameOf(Label()));
+    if (kind == QAccessible::Description) return ToQString(Label().AccessibleDescription());
     return QAccessibleWidget::text(kind);
   }
+
+ private:
+  const TLabel& Label() const { return static_cast<LabelWidget*>(widget())->label; }
 };
 
 QAccessibleInterface* LabelAccessibleFactory(const QString&, QObject* object) {
@@ -71,12 +85,17 @@ QAccessibleInterface* LabelAccessibleFactory(const QString&, QObject* object) {
   return label != nullptr ? new LabelAccessible(label) : nullptr;
 }
 
+// Before the widget exists, which a reader may ask for at once; again for each new QApplication,
+// which forgets the factories of the last.
+LabelWidget* MakeLabelWidget(TForm& owner, const TLabel& label) {
+  QAccessible::installFactory(&LabelAccessibleFactory);
+  return new LabelWidget(WindowOf(owner), label);
+}
+
 }  // namespace
 
 TLabel::TLabel(TForm& owner)
-    : TControl(owner, std::make_unique<Impl>(new LabelWidget(WindowOf(owner)))) {
-  // Again for each new QApplication, which forgets the factories of the last.
-  QAccessible::installFactory(&LabelAccessibleFactory);
+    : TControl(owner, std::make_unique<Impl>(MakeLabelWidget(owner, *this))) {
   StackUnderWindowedControls(*WidgetOf(*this));
 }
 

@@ -73,7 +73,15 @@ class FormWindow : public QWidget {
 
 struct TForm::Impl {
   explicit Impl(TForm& form) : window(form) {}
+  ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
   FormWindow window;
+  // The interface a reader is told announcements by, registered on the first; 0 until then.
+  unsigned announcement = 0;
+  // Given each announcement too, for a reader in the program's own process: Qt tells none where
+  // it has no bridge to a reader, as on the offscreen platform.
+  std::function<void(const std::string&)> announced;
 };
 
 inline QWidget* WidgetOf(const TControl& control) {

@@ -53,7 +53,9 @@ HRESULT NoString(BSTR* out) {
 }
 
 LONG RoleOf(const TControl& control) {
-  if (dynamic_cast<const TLabel*>(&control) != nullptr) return ROLE_SYSTEM_STATICTEXT;
+  if (const auto* label = dynamic_cast<const TLabel*>(&control)) {
+    return label->IsStatus() ? ROLE_SYSTEM_STATUSBAR : ROLE_SYSTEM_STATICTEXT;
+  }
   if (dynamic_cast<const TImage*>(&control) != nullptr) return ROLE_SYSTEM_GRAPHIC;
   if (dynamic_cast<const TEdit*>(&control) != nullptr) return ROLE_SYSTEM_TEXT;
   return ROLE_SYSTEM_PUSHBUTTON;
@@ -75,6 +77,12 @@ LONG StateOf(const TControl& control) {
     if (IsReadOnlyEdit(control)) state |= STATE_SYSTEM_READONLY;
   }
   return state;
+}
+
+// The element of a form's client object that says its announcements: numbered after its
+// children, and not counted among them.
+LONG AnnouncementId(const TForm& form) {
+  return static_cast<LONG>(form.Controls().size()) + 1;
 }
 
 // An object of a window that answers as the standard one does, but for what its kinds override.
@@ -217,6 +225,12 @@ class ControlAccessible : public Forwarding {
     if (control == nullptr) return RPC_E_DISCONNECTED;
     return NumberResult(RoleOf(*control), out);
   }
+  STDMETHODIMP get_accDescription(VARIANT child, BSTR* out) override {
+    if (!IsSelf(child)) return Forwarding::get_accDescription(child, out);
+    const TControl* control = Control();
+    if (control == nullptr) return NoControl(out);
+    return StringResult(control->AccessibleDescription(), out);
+  }
 
  private:
   const TControl* Control() const {
@@ -257,6 +271,7 @@ class FormAccessible : public Forwarding, public IEnumVARIANT {
   STDMETHODIMP get_accChild(VARIANT child, IDispatch** out) override {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
+    if (IsAnnouncement(child)) return S_FALSE;
     const TControl* control = ChildOf(child);
     if (control == nullptr) return E_INVALIDARG;
     HWND window = SiteOf(*control).window;
@@ -266,18 +281,21 @@ class FormAccessible : public Forwarding, public IEnumVARIANT {
   }
   STDMETHODIMP get_accName(VARIANT child, BSTR* out) override {
     if (IsSelf(child)) return Forwarding::get_accName(child, out);
+    if (IsAnnouncement(child)) return StringResult(Form()->announcement, out);
     const TControl* control = ChildOf(child);
     if (control == nullptr) return Invalid(out);
     return StringResult(AccessibleNameOf(*control), out);
   }
   STDMETHODIMP get_accRole(VARIANT child, VARIANT* out) override {
     if (IsSelf(child)) return Forwarding::get_accRole(child, out);
+    if (IsAnnouncement(child)) return NumberResult(ROLE_SYSTEM_STATICTEXT, out);
     const TControl* control = ChildOf(child);
     if (control == nullptr) return E_INVALIDARG;
     return NumberResult(RoleOf(*control), out);
   }
   STDMETHODIMP get_accState(VARIANT child, VARIANT* out) override {
     if (IsSelf(child)) return Forwarding::get_accState(child, out);
+    if (IsAnnouncement(child)) return NumberResult(STATE_SYSTEM_READONLY, out);
     const TControl* control = ChildOf(child);
     if (control == nullptr) return E_INVALIDARG;
     return NumberResult(StateOf(*control), out);
@@ -289,7 +307,9 @@ class FormAccessible : public Forwarding, public IEnumVARIANT {
   }
   STDMETHODIMP get_accDescription(VARIANT child, BSTR* out) override {
     if (IsSelf(child)) return Forwarding::get_accDescription(child, out);
-    return ChildOf(child) != nullptr ? NoString(out) : Invalid(out);
+    const TControl* control = ChildOf(child);
+    if (control == nullptr) return Invalid(out);
+    return StringResult(control->AccessibleDescription(), out);
   }
   STDMETHODIMP get_accHelp(VARIANT child, BSTR* out) override {
     if (IsSelf(child)) return Forwarding::get_accHelp(child, out);
@@ -432,6 +452,11 @@ class FormAccessible : public Forwarding, public IEnumVARIANT {
  private:
   const FormWindow* Form() const { return FormWindow::FromHandle(window_); }
 
+  bool IsAnnouncement(const VARIANT& child) const {
+    const FormWindow* form = Form();
+    return form != nullptr && child.vt == VT_I4 && child.lVal == AnnouncementId(form->form);
+  }
+
   const TControl* ChildOf(const VARIANT& child) const {
     const FormWindow* form = Form();
     if (form == nullptr || child.vt != VT_I4) return nullptr;
@@ -485,11 +510,22 @@ class WindowAccessible : public Forwarding {
     if (site != nullptr && site->window == window_) {
       return StringResult(AccessibleNameOf(*site->control), out);
     }
+    if (const FormWindow* own = FormWindow::FromHandle(window_)) {
+      return StringResult(own->form.AccessibleName(), out);
+    }
     return StringResult(WindowTextOf(window_), out);
   }
+  STDMETHODIMP get_accDescription(VARIANT child, BSTR* out) override {
+    const FormWindow* own = FormWindow::FromHandle(window_);
+    if (!IsSelf(child) || own == nullptr) return Forwarding::get_accDescription(child, out);
+    return StringResult(own->form.AccessibleDescription(), out);
+  }
+  // A form that describes itself is a dialog, which a reader reads out as it opens.
   STDMETHODIMP get_accRole(VARIANT child, VARIANT* out) override {
     if (!IsSelf(child)) return Forwarding::get_accRole(child, out);
-    return NumberResult(ROLE_SYSTEM_WINDOW, out);
+    const FormWindow* own = FormWindow::FromHandle(window_);
+    const bool dialog = own != nullptr && !own->form.AccessibleDescription().empty();
+    return NumberResult(dialog ? ROLE_SYSTEM_DIALOG : ROLE_SYSTEM_WINDOW, out);
   }
   // As the standard object gives it; where it gives none, from the window's own state.
   STDMETHODIMP get_accState(VARIANT child, VARIANT* out) override {
@@ -543,9 +579,8 @@ LONG ChildIdOf(const TControl& control) {
   return found != controls.end() ? static_cast<LONG>(found - controls.begin()) + 1 : 0;
 }
 
-// Polite: a reader says the new text when it is done with what it is saying, as it does for a
-// caption that changes before a sighted user's eyes. Where the platform's annotation service
-// is missing, the name change and the live region's event are still told.
+// Polite: a reader says the new text when it is done with what it is saying. Where the platform's
+// annotation service is missing, the live region's event is still told.
 void MarkAsLiveRegion(HWND form, LONG child) {
   // LiveSetting_Property_GUID, named by the UI Automation headers this tool chain lacks.
   static constexpr GUID kLiveSetting = {
@@ -563,6 +598,19 @@ void MarkAsLiveRegion(HWND form, LONG child) {
   services->SetHwndProp(form, static_cast<DWORD>(OBJID_CLIENT), static_cast<DWORD>(child),
                         kLiveSetting, setting);
   services->Release();
+}
+
+// The names of the edits and picture buttons whose labels changed.
+void TellFollowingNames(const TForm& form) {
+  for (const TControl* control : form.Controls()) {
+    HWND window = control->Backend().window;
+    const auto told = toldNames.find(window);
+    if (window == nullptr || told == toldNames.end()) continue;
+    std::string name = AccessibleNameOf(*control);
+    if (name == told->second) continue;
+    told->second = std::move(name);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+  }
 }
 
 LRESULT CALLBACK ControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -605,29 +653,57 @@ void ServeControlAccessible(HWND child) {
   }
 }
 
-void AnnounceLabelChange(const TLabel& label, bool renamed, bool& markedLive) {
+void AnnounceLabelChange(const TLabel& label, bool renamed) {
   // A form without its window has had no client to tell.
   HWND form = WindowOf(label.Owner()).Existing();
   if (form == nullptr) return;
   if (renamed) {
     const LONG child = ChildIdOf(label);
     if (child == 0) return;
-    // Marked once a client is there to read it; the annotation lives with the form's window.
-    if (clientAsked && !markedLive) {
-      EnterApartment();
-      MarkAsLiveRegion(form, child);
-      markedLive = true;
-    }
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, form, OBJID_CLIENT, child);
-    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, form, OBJID_CLIENT, child);
   }
-  for (const TControl* control : label.Owner().Controls()) {
-    HWND window = control->Backend().window;
+  TellFollowingNames(label.Owner());
+}
+
+void TellNameChange(const TControl& control) {
+  HWND form = WindowOf(control.Owner()).Existing();
+  if (form == nullptr) return;
+  if (HWND window = control.Backend().window) {
     const auto told = toldNames.find(window);
-    if (window == nullptr || told == toldNames.end()) continue;
-    std::string name = AccessibleNameOf(*control);
-    if (name == told->second) continue;
-    told->second = std::move(name);
+    if (told != toldNames.end()) told->second = AccessibleNameOf(control);
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+  } else if (const LONG child = ChildIdOf(control)) {
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, form, OBJID_CLIENT, child);
   }
+}
+
+void TellDescriptionChange(const TControl& control) {
+  HWND form = WindowOf(control.Owner()).Existing();
+  if (form == nullptr) return;
+  if (HWND window = control.Backend().window) {
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+  } else if (const LONG child = ChildIdOf(control)) {
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, form, OBJID_CLIENT, child);
+  }
+}
+
+void TellFormTextChange(const TForm& form) {
+  HWND window = WindowOf(form).Existing();
+  if (window == nullptr) return;
+  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_WINDOW, CHILDID_SELF);
+  NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_WINDOW, CHILDID_SELF);
+}
+
+void AnnounceForForm(const TForm& form, const std::string& text) {
+  FormWindow& window = WindowOf(form);
+  window.announcement = text;
+  HWND handle = window.Existing();
+  if (handle == nullptr) return;
+  // Marked once a client is there to read it; the annotation lives with the form's window.
+  if (clientAsked && !window.announcementLive) {
+    EnterApartment();
+    MarkAsLiveRegion(handle, AnnouncementId(form));
+    window.announcementLive = true;
+  }
+  NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, handle, OBJID_CLIENT, AnnouncementId(form));
 }

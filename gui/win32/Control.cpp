@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/Form.h"
+#include "gui/win32/Accessible.h"
 #include "gui/win32/FormWindow.h"
 
 TControl::TControl(TForm& owner, std::unique_ptr<Impl> impl)
@@ -94,4 +95,12 @@ void TControl::SetFocus() {
     return;
   }
   ::SetFocus(impl_->window);
+}
+
+void TControl::TellAccessibleName() {
+  TellNameChange(*this);
+}
+
+void TControl::TellAccessibleDescription() {
+  TellDescriptionChange(*this);
 }

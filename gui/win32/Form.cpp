@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/Control.h"
+#include "gui/win32/Accessible.h"
 #include "gui/win32/ApplicationWindow.h"
 #include "gui/win32/FormWindow.h"
 #include "gui/win32/Win32Application.h"
@@ -130,4 +131,12 @@ TControl* TForm::ActiveControl() const {
 TForm* FormOfWindow(HWND window) {
   FormWindow* form = FormWindow::Containing(window);
   return form != nullptr ? &form->form : nullptr;
+}
+
+void TForm::TellAccessibleText() {
+  TellFormTextChange(*this);
+}
+
+void TForm::Announce(const std::string& text) {
+  AnnounceForForm(*this, text);
 }

@@ -80,6 +80,11 @@ class FormWindow {
 
   void Add(ControlSite* site);
   void Remove(ControlSite* site);
+
+  // What the form last announced to a screen reader, and whether its window already holds the
+  // element that says it as a live region.
+  std::string announcement;
+  bool announcementLive = false;
   const std::vector<ControlSite*>& Sites() const { return sites_; }
   ControlSite* SiteOf(HWND child) const;
 

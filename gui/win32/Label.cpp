@@ -25,7 +25,6 @@ struct LabelSite : TControl::Impl {
   explicit LabelSite(FormWindow& form) : form(form) {}
   FormWindow& form;
   std::wstring text;
-  bool markedLive = false;
 
   // At the face's own widths, as the platform sets it: a bitmap face asked to condense keeps
   // them (FontFor), and its letters are not pushed together.
@@ -75,5 +74,5 @@ void TLabel::AdjustBounds() {
   const bool renamed = text != site.text;
   site.text = std::move(text);
   site.Fit(WideFromUtf8(LabelMeasuredText(caption_)));
-  AnnounceLabelChange(*this, renamed, site.markedLive);
+  AnnounceLabelChange(*this, renamed);
 }

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "pictures/Xmp.h"
+
 // jpeglib.h uses FILE without declaring it.
 // clang-format off
 #include <cstdio>
@@ -41,7 +43,7 @@ struct Encoded {
 
 // Kept free of objects with destructors: a longjmp out of libjpeg lands in here.
 void Compress(const unsigned char* rgb, int width, int height, std::size_t stride,
-              const JpegOptions* options, Encoded* out) {
+              const JpegOptions* options, const std::string* xmp, Encoded* out) {
   jpeg_compress_struct info;
   ErrorJump error;
   info.err = jpeg_std_error(&error.manager);
@@ -79,6 +81,10 @@ void Compress(const unsigned char* rgb, int width, int height, std::size_t strid
     jpeg_write_marker(&info, JPEG_APP0 + 1, options->Exif.data(),
                       static_cast<unsigned>(options->Exif.size()));
   }
+  if (!xmp->empty()) {
+    jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(xmp->data()),
+                      static_cast<unsigned>(xmp->size()));
+  }
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(rgb + stride * info.next_scanline);
     jpeg_write_scanlines(&info, &row, 1);
@@ -91,8 +97,15 @@ void Compress(const unsigned char* rgb, int width, int height, std::size_t strid
 
 std::vector<unsigned char> EncodeJpeg(const unsigned char* rgb, int width, int height,
                                       std::size_t stride, const JpegOptions& options) {
+  // A marker segment's length field counts itself, two bytes, among at most 65535.
+  constexpr std::size_t kLargestSegment = 65533;
+  const std::string xmp =
+      options.Description.empty() ? std::string() : XmpPacket(options.Description);
+  if (xmp.size() > kLargestSegment) {
+    throw std::length_error("the picture's description does not fit one XMP segment");
+  }
   Encoded encoded;
-  Compress(rgb, width, height, stride, &options, &encoded);
+  Compress(rgb, width, height, stride, &options, &xmp, &encoded);
   std::vector<unsigned char> bytes;
   if (encoded.errorCode == 0 && encoded.bytes != nullptr) {
     bytes.assign(encoded.bytes, encoded.bytes + encoded.size);

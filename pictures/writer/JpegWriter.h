@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 #include <vector>
 
 enum class JpegScans {
@@ -25,10 +26,14 @@ struct JpegOptions {
   int RestartInterval = 0;
   // Written as an APP1 block right after the JFIF header when not empty.
   std::span<const unsigned char> Exif = {};
+  // What the picture says in words (UTF-8), written as its XMP dc:description in an APP1 block
+  // after those when not empty; at most what one block holds.
+  std::string_view Description = {};
 };
 
 // JFIF at 96 dpi, baseline unless options.Scans asks for a progressive file. rgb holds height rows
 // of width * 3 bytes, each row starting stride bytes after the one before. Throws
-// std::runtime_error carrying libjpeg's message code if compression fails.
+// std::runtime_error carrying libjpeg's message code if compression fails, std::length_error if
+// the description does not fit its block.
 std::vector<unsigned char> EncodeJpeg(const unsigned char* rgb, int width, int height,
                                       std::size_t stride, const JpegOptions& options = {});

@@ -49,8 +49,8 @@ std::unique_ptr<Canvas> QuestionPage(int number) {
   return canvas;
 }
 
-std::vector<unsigned char> EncodeQuestionPicture(const Picture& page) {
+std::vector<unsigned char> EncodeQuestionPicture(const Picture& page, std::string_view words) {
   return EncodeJpeg(page.Row(0), page.Stored().Width, page.Stored().Height,
                     static_cast<std::size_t>(page.Stored().Width) * 3,
-                    {.Quality = 95, .FullChroma = true});
+                    {.Quality = 95, .FullChroma = true, .Description = words});
 }

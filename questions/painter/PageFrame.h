@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pictures/Picture.h"
@@ -71,4 +72,4 @@ void DrawCaption(Canvas& canvas, int top);
 std::unique_ptr<Canvas> QuestionPage(int number);
 
 // A drawn page as the JPEG file the program reads, encoded the same way by every tool.
-std::vector<unsigned char> EncodeQuestionPicture(const Picture& page);
+std::vector<unsigned char> EncodeQuestionPicture(const Picture& page, std::string_view words = {});

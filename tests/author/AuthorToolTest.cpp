@@ -16,6 +16,7 @@
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
 #include "questions/QuestionSet.h"
+#include "questions/painter/PageWords.h"
 #include "questions/painter/QuestionPainter.h"
 #include "tests/author/AuthorFiles.h"
 #include "tests/author/PictureFixtures.h"
@@ -135,6 +136,7 @@ TEST(AuthoredRoundTrip, EachRightAnswerIsDrawnWhereTheKeyExpectsIt) {
     const Picture picture =
         LoadPictureFile((work / "out" / QuestionPicturePath(question)).string(), QuestionBox);
     ASSERT_EQ(picture.Natural(), QuestionBox);
+    EXPECT_EQ(picture.Text(), PageWords(prepared.Page)) << "the page's words, for a screen reader";
 
     std::vector<int> ink;
     for (const PageRect& area : prepared.Layout.OptionAreas) {

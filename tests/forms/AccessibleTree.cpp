@@ -9,12 +9,16 @@ std::string RoleText(AccessibleKind kind) {
   switch (kind) {
     case AccessibleKind::Window:
       return "window";
+    case AccessibleKind::Dialog:
+      return "dialog";
     case AccessibleKind::Button:
       return "button";
     case AccessibleKind::Edit:
       return "edit";
     case AccessibleKind::Text:
       return "text";
+    case AccessibleKind::Status:
+      return "status";
     case AccessibleKind::Picture:
       return "picture";
   }
@@ -30,6 +34,7 @@ void PrintTo(const AccessibleElement& element, std::ostream* out) {
   *out << std::string(static_cast<std::size_t>(element.depth) * 2, ' ') << element.role << " \""
        << element.name << "\"" << (element.readOnly ? " read-only" : "") << " at (" << place.left
        << ", " << place.top << ")-(" << place.right << ", " << place.bottom << ")";
+  if (!element.description.empty()) *out << " described \"" << element.description << "\"";
 }
 
 std::vector<ExpectedAccessible> ExpectedAccessibleTree() {
@@ -53,7 +58,7 @@ std::vector<ExpectedAccessible> ExpectedAccessibleTree() {
       {&Form2->BitBtn3, Button, "Результат"},
       {&Form2->BitBtn4, Button, "Выход"},
       {&Form2->Edit1, Edit, "Поле для ответов"},
-      {&Form2->Label1, Text, ""},
+      {&Form2->Label1, Status, "Прошло времени"},
       {&Form2->Label2, Text, "Время"},
       {&Form2->Label3, Text, "Поле для "},
       {&Form2->Label4, Text, "ответов"},
@@ -66,9 +71,9 @@ std::vector<ExpectedAccessible> ExpectedAccessibleTree() {
 
       {&Form5->Button1, Button, "Готово!"},
       {&Form5->Edit1, Edit, "Колличество правильных ответов"},
-      // Both name fields stand under the greeting.
-      {&Form5->Edit2, Edit, "Уважаемый(ая)"},
-      {&Form5->Edit3, Edit, "Уважаемый(ая)"},
+      // Both name fields stand under the greeting, and say which name each holds.
+      {&Form5->Edit2, Edit, "Уважаемый(ая), фамилия"},
+      {&Form5->Edit3, Edit, "Уважаемый(ая), имя"},
       {&Form5->Label1, Text, "Уважаемый(ая)"},
       {&Form5->Label2, Text, "Колличество"},
       {&Form5->Label3, Text, "правильных ответов"},

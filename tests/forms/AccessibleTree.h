@@ -9,17 +9,19 @@ class TControl;
 class TForm;
 
 // What a screen reader is to find for each control of the four windows, on any platform: the
-// kind, which each platform gives as a role of its own, and the name users read.
-enum class AccessibleKind { Window, Button, Edit, Text, Picture };
+// kind, which each platform gives as a role of its own, the name users read and the description
+// read after it.
+enum class AccessibleKind { Window, Dialog, Button, Edit, Text, Status, Picture };
 
 struct ExpectedAccessible {
   const TControl* control;
   AccessibleKind kind;
   std::string name;
   bool readOnly = false;
+  std::string description = {};
 };
 
-// Every control of the four windows.
+// Every control of the four windows, as the forms are before the first test.
 std::vector<ExpectedAccessible> ExpectedAccessibleTree();
 
 struct AccessiblePlace {
@@ -40,11 +42,15 @@ struct AccessibleElement {
   bool readOnly = false;
   // In the window's client area; the window's own is its client area.
   AccessiblePlace place;
+  std::string description = {};
   bool operator==(const AccessibleElement&) const = default;
 };
 
 std::string RoleText(AccessibleKind kind);
 void PrintTo(const AccessibleElement& element, std::ostream* out);
+
+// What a screen reader is told of unasked: names that changed, or announcements made.
+enum class Telling { NameChanges, Announcements };
 
 // The names a screen reader is told of, as it reads them when told.
 class AccessibleAnnouncements {
@@ -63,8 +69,10 @@ class ScreenReader {
   virtual ~ScreenReader() = default;
   // A shown form's window and everything under it, depth first.
   virtual std::vector<AccessibleElement> Tree(const TForm& form) = 0;
-  // Names told of, from now on, for the window and what it holds.
-  virtual std::unique_ptr<AccessibleAnnouncements> Listen(const TForm& form) = 0;
+  // Names told of, from now on, for the window and what it holds: the new names of what changed,
+  // or the text of each announcement.
+  virtual std::unique_ptr<AccessibleAnnouncements> Listen(const TForm& form,
+                                                          Telling what = Telling::NameChanges) = 0;
 };
 
 // The readers a back end tests with, each by a name for the test's.

@@ -34,11 +34,12 @@ std::array<std::uint8_t, 3> QuestionPictures::Colour(int question) {
 }
 
 void QuestionPictures::WriteJpeg(const std::filesystem::path& path, int width, int height,
-                                 std::array<std::uint8_t, 3> colour) {
+                                 std::array<std::uint8_t, 3> colour, std::string_view words) {
   std::vector<unsigned char> rgb(static_cast<std::size_t>(width * height) * 3);
   for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = colour[i % 3];
   const std::vector<unsigned char> jpeg =
-      EncodeJpeg(rgb.data(), width, height, static_cast<std::size_t>(width) * 3, {.Quality = 95});
+      EncodeJpeg(rgb.data(), width, height, static_cast<std::size_t>(width) * 3,
+                 {.Quality = 95, .Description = words});
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());

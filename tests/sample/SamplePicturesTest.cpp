@@ -16,6 +16,8 @@
 #include "engine/TestState.h"
 #include "pictures/Picture.h"
 #include "pictures/PictureFile.h"
+#include "questions/QuestionSet.h"
+#include "questions/painter/PageWords.h"
 
 namespace {
 
@@ -129,12 +131,15 @@ TEST(SamplePictures, AreBaselineColourJpegsOfTheQuestionBoxSize) {
 }
 
 TEST(SamplePictures, LoadThroughTheProgramsLoaderAtNaturalSize) {
+  const std::vector<Question> questions = SampleQuestions();
   for (int question = 1; question <= QuestionCount; ++question) {
     SCOPED_TRACE(SamplePath(question));
     Picture picture;
     ASSERT_NO_THROW(picture = LoadPictureFile(SamplePath(question), QuestionBox));
     EXPECT_EQ(picture.Natural(), QuestionBox);
     EXPECT_EQ(picture.Stored(), QuestionBox);
+    // The page's words, for a screen reader.
+    EXPECT_EQ(picture.Text(), PageWords(questions[static_cast<std::size_t>(question - 1)]));
   }
 }
 

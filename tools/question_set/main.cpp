@@ -18,6 +18,7 @@
 #include "questions/QuestionSet.h"
 #include "questions/canvas/Canvas.h"
 #include "questions/painter/PageFrame.h"
+#include "questions/painter/PageWords.h"
 #include "questions/painter/QuestionPainter.h"
 
 namespace {
@@ -330,7 +331,8 @@ void Check(const std::vector<Question>& questions) {
 
 void Write(const std::vector<Question>& questions, const std::filesystem::path& folder) {
   for (const Question& question : questions) {
-    const std::vector<unsigned char> jpeg = EncodeQuestionPicture(DrawQuestion(question));
+    const std::vector<unsigned char> jpeg =
+        EncodeQuestionPicture(DrawQuestion(question), PageWords(question));
     const std::filesystem::path path = folder / QuestionPicturePath(question.Number);
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -37,6 +37,11 @@ Read ReadOf(IAccessible& object, LONG id) {
     read.name = Utf8FromWide(std::wstring_view(name, SysStringLen(name)));
   }
   SysFreeString(name);
+  BSTR description = nullptr;
+  if (SUCCEEDED(object.get_accDescription(child, &description)) && description != nullptr) {
+    read.description = Utf8FromWide(std::wstring_view(description, SysStringLen(description)));
+  }
+  SysFreeString(description);
   VARIANT value;
   VariantInit(&value);
   if (SUCCEEDED(object.get_accRole(child, &value)) && value.vt == VT_I4) read.role = value.lVal;

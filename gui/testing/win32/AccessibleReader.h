@@ -16,6 +16,7 @@ struct Read {
   LONG role = 0;
   std::string name;
   LONG state = 0;
+  std::string description;
 };
 
 // A child as IAccessible's calls name it; CHILDID_SELF for the object itself.

@@ -19,6 +19,10 @@ std::string RoleOf(QAccessible::Role role) {
   switch (role) {
     case QAccessible::Window:
       return RoleText(AccessibleKind::Window);
+    case QAccessible::Dialog:
+      return RoleText(AccessibleKind::Dialog);
+    case QAccessible::StatusBar:
+      return RoleText(AccessibleKind::Status);
     case QAccessible::PushButton:
       return RoleText(AccessibleKind::Button);
     case QAccessible::EditableText:
@@ -38,7 +42,8 @@ AccessibleElement ElementOf(int depth, QAccessibleInterface& object, const QPoin
           RoleOf(object.role()),
           FromQString(object.text(QAccessible::Name)),
           static_cast<bool>(object.state().readOnly),
-          {place.left(), place.top(), place.left() + place.width(), place.top() + place.height()}};
+          {place.left(), place.top(), place.left() + place.width(), place.top() + place.height()},
+          FromQString(object.text(QAccessible::Description))};
 }
 
 struct Named {
@@ -101,6 +106,30 @@ class QtAnnouncements : public AccessibleAnnouncements {
   std::vector<std::string> heard_;
 };
 
+// Announcements reach a platform bridge as a notification of the window's that shows, which Qt
+// sends only through a bridge; here the back end hands each to the reader itself.
+class QtNotifications : public AccessibleAnnouncements {
+ public:
+  explicit QtNotifications(const TForm& form) : form_(form) {
+    form_.Backend().announced = [this](const std::string& text) { heard_.push_back(text); };
+  }
+  ~QtNotifications() override { HeardInTheEnd(); }
+
+  std::vector<std::string> Heard(std::size_t) override {
+    TestInput::ProcessEvents();
+    return heard_;
+  }
+  std::vector<std::string> HeardInTheEnd() override {
+    TestInput::ProcessEvents();
+    form_.Backend().announced = nullptr;
+    return heard_;
+  }
+
+ private:
+  const TForm& form_;
+  std::vector<std::string> heard_;
+};
+
 class QtReader : public ScreenReader {
  public:
   std::vector<AccessibleElement> Tree(const TForm& form) override {
@@ -112,7 +141,8 @@ class QtReader : public ScreenReader {
     return tree;
   }
 
-  std::unique_ptr<AccessibleAnnouncements> Listen(const TForm& form) override {
+  std::unique_ptr<AccessibleAnnouncements> Listen(const TForm& form, Telling what) override {
+    if (what == Telling::Announcements) return std::make_unique<QtNotifications>(form);
     return std::make_unique<QtAnnouncements>(form);
   }
 };

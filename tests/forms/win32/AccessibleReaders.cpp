@@ -26,6 +26,10 @@ std::string RoleOf(LONG role) {
   switch (role) {
     case ROLE_SYSTEM_WINDOW:
       return RoleText(AccessibleKind::Window);
+    case ROLE_SYSTEM_DIALOG:
+      return RoleText(AccessibleKind::Dialog);
+    case ROLE_SYSTEM_STATUSBAR:
+      return RoleText(AccessibleKind::Status);
     case ROLE_SYSTEM_PUSHBUTTON:
       return RoleText(AccessibleKind::Button);
     case ROLE_SYSTEM_TEXT:
@@ -44,7 +48,8 @@ AccessibleElement ElementOf(int depth, const AccessibleReader::Read& read, const
           RoleOf(read.role),
           read.name,
           (read.state & STATE_SYSTEM_READONLY) != 0,
-          {place.left, place.top, place.right, place.bottom}};
+          {place.left, place.top, place.right, place.bottom},
+          read.description};
 }
 
 // Waits for an object while the thread's messages go on being handled: the windows' objects are
@@ -156,9 +161,14 @@ std::string HandleText(const TForm& form) {
   return std::to_string(reinterpret_cast<std::uintptr_t>(NativeWindowOf(form)));
 }
 
+// What a reader is told of through: names that changed, or a live region's announcement.
+DWORD EventOf(Telling what) {
+  return what == Telling::Announcements ? EVENT_OBJECT_LIVEREGIONCHANGED : EVENT_OBJECT_NAMECHANGE;
+}
+
 class InProcessAnnouncements : public AccessibleAnnouncements {
  public:
-  explicit InProcessAnnouncements(HWND window) : changes_(window) {}
+  InProcessAnnouncements(HWND window, Telling what) : changes_(window, EventOf(what)) {}
 
   std::vector<std::string> Heard(std::size_t) override {
     // Wine tells a thread of a hook that another process set only with the next message that
@@ -187,8 +197,8 @@ class InProcessReader : public ScreenReader {
     return tree;
   }
 
-  std::unique_ptr<AccessibleAnnouncements> Listen(const TForm& form) override {
-    return std::make_unique<InProcessAnnouncements>(NativeWindowOf(form));
+  std::unique_ptr<AccessibleAnnouncements> Listen(const TForm& form, Telling what) override {
+    return std::make_unique<InProcessAnnouncements>(NativeWindowOf(form), what);
   }
 
  private:
@@ -206,7 +216,7 @@ class InProcessReader : public ScreenReader {
 
 class CrossProcessAnnouncements : public AccessibleAnnouncements {
  public:
-  explicit CrossProcessAnnouncements(const TForm& form) {
+  CrossProcessAnnouncements(const TForm& form, Telling what) {
     const std::string tag = std::to_string(GetCurrentProcessId()) + "-" + HandleText(form);
     const std::string hearingName = "iqtest-reader-hearing-" + tag;
     const std::string readName = "iqtest-reader-read-" + tag;
@@ -214,7 +224,8 @@ class CrossProcessAnnouncements : public AccessibleAnnouncements {
     hearing_ = CreateEventA(nullptr, TRUE, FALSE, hearingName.c_str());
     read_ = CreateSemaphoreA(nullptr, 0, 1 << 20, readName.c_str());
     stop_ = CreateEventA(nullptr, TRUE, FALSE, stopName.c_str());
-    process_ = std::make_unique<ReaderProcess>("names " + HandleText(form) + " " + hearingName +
+    process_ = std::make_unique<ReaderProcess>("names " + HandleText(form) + " " +
+                                               std::to_string(EventOf(what)) + " " + hearingName +
                                                " " + readName + " " + stopName);
     if (!process_->Started() || !HearsUs(NativeWindowOf(form))) {
       ADD_FAILURE() << "the reader did not start listening";
@@ -282,15 +293,18 @@ class CrossProcessReader : public ScreenReader {
         continue;
       }
       element.role = RoleOf(role);
-      element.name = line.substr(static_cast<std::size_t>(consumed));
+      const std::string texts = line.substr(static_cast<std::size_t>(consumed));
+      const std::size_t tab = texts.find('\t');
+      element.name = texts.substr(0, tab);
+      if (tab != std::string::npos) element.description = texts.substr(tab + 1);
       element.readOnly = (state & STATE_SYSTEM_READONLY) != 0;
       tree.push_back(element);
     }
     return tree;
   }
 
-  std::unique_ptr<AccessibleAnnouncements> Listen(const TForm& form) override {
-    return std::make_unique<CrossProcessAnnouncements>(form);
+  std::unique_ptr<AccessibleAnnouncements> Listen(const TForm& form, Telling what) override {
+    return std::make_unique<CrossProcessAnnouncements>(form, what);
   }
 };
 

@@ -1,7 +1,8 @@
 // What only MSAA needs: a reader says a static text's new name unasked only when it is a live
-// region's, and the running time is one.
+// region's, and only announcements are.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,27 +17,36 @@ namespace {
 
 using LiveRegion = FormsTest;
 
-TEST_F(LiveRegion, RunningTimeIsSaidAsTheClockShowsIt) {
-  Register("Иванова", "Анна");
-  StartTest();
-  // The clock is the test's to tick.
-  Form2->Timer1.SetInterval(0);
-  AccessibleReader::NameChanges said(NativeWindowOf(*Form2), EVENT_OBJECT_LIVEREGIONCHANGED);
-  for (int tick = 0; tick < 2; ++tick) {
-    Ticks(1);
-    TestInput::ProcessEvents();
-  }
-  EXPECT_EQ(said.Names(), (std::vector<std::string>{"0:01", "0:02"}));
-}
+struct Unasked {
+  const char* what;
+  TForm* (*form)();
+  std::function<void()> change;
+};
 
-// A name that follows a label is not a live region's: a reader says it when it reaches the field.
-TEST_F(LiveRegion, NamesThatFollowALabelAreNotSaidUnasked) {
-  Form3->Show();
-  TestInput::ProcessEvents();
-  AccessibleReader::NameChanges said(NativeWindowOf(*Form3), EVENT_OBJECT_LIVEREGIONCHANGED);
-  Form3->Label1.SetCaption("Ф.И.О.");
-  TestInput::ProcessEvents();
-  EXPECT_EQ(said.Names(), (std::vector<std::string>{"Ф.И.О."}));
+// A reader says a live region's new text unasked; neither the running time nor a label's new
+// caption is one.
+TEST_F(LiveRegion, TimeAndCaptionsAreNotSaidUnasked) {
+  const std::vector<Unasked> changes{
+      {"two ticks", []() -> TForm* { return Form2; },
+       [this] {
+         Register("Иванова", "Анна");
+         StartTest();
+         Form2->Timer1.SetInterval(0);
+         Ticks(2);
+       }},
+      {"a label renamed", []() -> TForm* { return Form3; },
+       [] { Form3->Label1.SetCaption("Ф.И.О."); }},
+  };
+  for (const Unasked& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.form()->Show();
+    TestInput::ProcessEvents();
+    AccessibleReader::NameChanges said(NativeWindowOf(*change.form()),
+                                       EVENT_OBJECT_LIVEREGIONCHANGED);
+    change.change();
+    TestInput::ProcessEvents();
+    EXPECT_EQ(said.Names(), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 //
 //   accessible_reader tree WINDOW
 //     The window's object, then every element under its client object, depth first, a line each:
-//     depth, role, state, place in the window's client area (left top right bottom), name.
-//   accessible_reader names WINDOW HEARING-EVENT READ-SEMAPHORE STOP-EVENT
-//     Every name announced (EVENT_OBJECT_NAMECHANGE) for the client object of the window or of
-//     a child window of it, or for an element of one, read when the event arrives, a line each; the
+//     depth, role, state, place in the window's client area (left top right bottom), name,
+//     description.
+//   accessible_reader names WINDOW EVENT HEARING-EVENT READ-SEMAPHORE STOP-EVENT
+//     Every name told of by the event EVENT (a number: EVENT_OBJECT_NAMECHANGE for names that
+//     changed, EVENT_OBJECT_LIVEREGIONCHANGED for what is announced) for the client object of the
+//     window or of a child window of it, or for an element of one, read when the event arrives, a
+//     line each; the
 //     semaphore is released after each, and the reader ends once the event is set and what had
 //     arrived by then is read.
 //
@@ -24,10 +27,11 @@ namespace {
 HWND Watched = nullptr;
 HANDLE Hearing = nullptr;
 HANDLE ReadOne = nullptr;
+DWORD Told = EVENT_OBJECT_NAMECHANGE;
 
 void PrintLine(int depth, const AccessibleReader::Read& read, const RECT& place) {
-  std::printf("%d\t%ld\t%ld\t%ld %ld %ld %ld\t%s\n", depth, read.role, read.state, place.left,
-              place.top, place.right, place.bottom, read.name.c_str());
+  std::printf("%d\t%ld\t%ld\t%ld %ld %ld %ld\t%s\t%s\n", depth, read.role, read.state, place.left,
+              place.top, place.right, place.bottom, read.name.c_str(), read.description.c_str());
 }
 
 RECT ClientPlace(HWND window, RECT screen) {
@@ -56,13 +60,16 @@ int Tree(HWND window) {
   return 0;
 }
 
-void CALLBACK Announced(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+void CALLBACK Announced(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
+                        DWORD) {
   // The test's sign that the hook is live: told of, not read.
   if (window == Watched && object == OBJID_WINDOW) {
     SetEvent(Hearing);
     return;
   }
-  if (object != OBJID_CLIENT || (window != Watched && IsChild(Watched, window) == FALSE)) return;
+  if (event != Told || object != OBJID_CLIENT ||
+      (window != Watched && IsChild(Watched, window) == FALSE))
+    return;
   IAccessible* parent = nullptr;
   VARIANT id;
   VariantInit(&id);
@@ -87,16 +94,25 @@ void DeliverQueued() {
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
 
-int Names(HWND window, const char* hearingEvent, const char* readSemaphore, const char* stopEvent) {
+int Names(HWND window, DWORD told, const char* hearingEvent, const char* readSemaphore,
+          const char* stopEvent) {
   Watched = window;
   Hearing = OpenEventA(EVENT_MODIFY_STATE, FALSE, hearingEvent);
   ReadOne = OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, readSemaphore);
   HANDLE stop = OpenEventA(SYNCHRONIZE, FALSE, stopEvent);
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
-  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
-                                       &Announced, process, 0, WINEVENT_OUTOFCONTEXT);
-  if (Hearing == nullptr || ReadOne == nullptr || stop == nullptr || hook == nullptr) {
+  Told = told;
+  HWINEVENTHOOK hook =
+      SetWinEventHook(told, told, nullptr, &Announced, process, 0, WINEVENT_OUTOFCONTEXT);
+  // The window's own name change, the test's sign, comes whatever is listened for.
+  HWINEVENTHOOK sign =
+      told == EVENT_OBJECT_NAMECHANGE
+          ? nullptr
+          : SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &Announced,
+                            process, 0, WINEVENT_OUTOFCONTEXT);
+  if (Hearing == nullptr || ReadOne == nullptr || stop == nullptr || hook == nullptr ||
+      (told != EVENT_OBJECT_NAMECHANGE && sign == nullptr)) {
     std::fprintf(stderr, "accessible_reader: cannot watch the window\n");
     return 1;
   }
@@ -105,6 +121,7 @@ int Names(HWND window, const char* hearingEvent, const char* readSemaphore, cons
   }
   DeliverQueued();
   UnhookWinEvent(hook);
+  if (sign != nullptr) UnhookWinEvent(sign);
   return 0;
 }
 
@@ -119,11 +136,13 @@ int main(int argc, char** argv) {
   int result = 2;
   if (mode == "tree" && argc == 3) {
     result = Tree(window);
-  } else if (mode == "names" && argc == 6) {
-    result = Names(window, argv[3], argv[4], argv[5]);
+  } else if (mode == "names" && argc == 7) {
+    result = Names(window, static_cast<DWORD>(std::strtoul(argv[3], nullptr, 10)), argv[4], argv[5],
+                   argv[6]);
   } else {
-    std::fprintf(stderr,
-                 "usage: accessible_reader tree WINDOW | names WINDOW EVENT SEMAPHORE EVENT\n");
+    std::fprintf(
+        stderr,
+        "usage: accessible_reader tree WINDOW | names WINDOW EVENT EVENT SEMAPHORE EVENT\n");
   }
   std::fflush(stdout);
   CoUninitialize();
