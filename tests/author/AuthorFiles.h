@@ -57,19 +57,23 @@ inline bool IsLink(const fs::path& path) {
 #endif
 }
 
-// What MakeLink says when it makes no link to a file.
+// Whether a link to a file shows as a link. Wine shows a Unix link to a file as the file itself
+// (only one to a folder as a reparse point) and makes no link of its own.
+#ifdef _WIN32
+inline constexpr bool FileLinksShow = false;
+#else
+inline constexpr bool FileLinksShow = true;
+#endif
 inline constexpr const char* NoFileLinks =
     "Wine shows a Unix link to a file as the file itself and makes no link of its own, so no link "
-    "to a file can be made here";
+    "to a file that the tool would see as a link can be made here";
 
 // A link at `link` to `target`, a file or a folder, written relative to the link's folder; false
-// when none can be made here that the tool would see as a link. On Windows it is made from the
-// Unix side, as Wine shows a Unix symbolic link to a folder as a reparse point (its own
-// CreateSymbolicLinkW makes none); none to a file is made there (NoFileLinks), as a link the
-// tool cannot see would be followed by it.
+// when none was made. On Windows it is made from the Unix side, as Wine's CreateSymbolicLinkW
+// makes none; a link to a file then does not show as one (FileLinksShow), though what is opened
+// through it is still the target, by its own path.
 inline bool MakeLink(const fs::path& target, const fs::path& link) {
 #ifdef _WIN32
-  if (!fs::is_directory(link.parent_path() / target)) return false;
   using UnixName = char*(CDECL*)(LPCWSTR);
   const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
@@ -85,8 +89,12 @@ inline bool MakeLink(const fs::path& target, const fs::path& link) {
                                unixFolder + L"/" + link.filename().wstring() + L"\"";
   if (_wsystem(command.c_str()) != 0) return false;
   // start does not wait for a Unix program.
-  for (int wait = 0; wait < 500 && !IsLink(link); ++wait) Sleep(10);
-  return IsLink(link);
+  const bool toFolder = fs::is_directory(link.parent_path() / target);
+  const auto made = [&] {
+    return toFolder ? IsLink(link) : GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+  };
+  for (int wait = 0; wait < 500 && !made(); ++wait) Sleep(10);
+  return made();
 #else
   std::error_code error;
   fs::create_symlink(target, link, error);

@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The lock would be opened through the link and could be anybody's file.
         Trap{"LinkAtTheLock",
              [](const fs::path& out) {
-               MakeLink(fs::path("..") / Utf8Path("чужой.txt"), out / FolderLock::FileName);
+               if (FileLinksShow) {
+                 MakeLink(fs::path("..") / Utf8Path("чужой.txt"), out / FolderLock::FileName);
+               }
              },
              [](const fs::path& out) {
                return "не удаётся записать " + ShownPath(out / FolderLock::FileName) +
@@ -115,13 +117,12 @@ TEST(AuthoredOutput, FollowsNoLinkPlantedAtItsNames) {
   const fs::path sheet = out / Utf8Path(AnswerSheetName);
   ASSERT_TRUE(MakeLink("../outside/new", out / "imagelib.new"));
   ASSERT_TRUE(MakeLink("../outside/old", out / "imagelib.old"));
-  [[maybe_unused]] const bool fileLinks =
-      MakeLink("../outside/sheet.txt", sheet) &&
-      MakeLink("../outside/staged.txt", out / Utf8Path(std::string(AnswerSheetName) + ".new"));
-  // On the Windows build under Wine only the links to folders are planted (NoFileLinks).
-#ifndef _WIN32
-  ASSERT_TRUE(fileLinks);
-#endif
+  // Where a link to a file would not show as one, the tool could not tell it from a file.
+  if (FileLinksShow) {
+    ASSERT_TRUE(MakeLink("../outside/sheet.txt", sheet));
+    ASSERT_TRUE(
+        MakeLink("../outside/staged.txt", out / Utf8Path(std::string(AnswerSheetName) + ".new")));
+  }
   const std::map<std::string, std::string> outside = Listing(work / "outside");
 
   try {

@@ -283,9 +283,8 @@ TEST_P(BadInputs, AreRefusedWithFileAndLineAndNothingIsWritten) {
   WritePictures(work);
   Write(fs::path(IQTEST_WORK_DIR) / Utf8Path("снаружи.png"), Png(Filled(10, 10, {255, 0, 0})));
   if (bad.Link) {
-    if (!MakeLink(fs::path("..") / Utf8Path("снаружи.png"), work / Utf8Path("ссылка.png"))) {
-      GTEST_SKIP() << NoFileLinks;
-    }
+    // Unseen as a link or not, what is opened through it is outside.
+    ASSERT_TRUE(MakeLink(fs::path("..") / Utf8Path("снаружи.png"), work / Utf8Path("ссылка.png")));
   }
   fs::create_directories(work / "out" / "imagelib");
   Write(work / "out" / "imagelib" / "qwe1.jpg", "old picture");
