@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "engine/TestState.h"
 #include "files/Files.h"
 #include "questions/QuestionModel.h"
@@ -42,17 +46,77 @@ inline std::string ReadAll(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Every file and folder under root with its bytes, by relative path.
+// Whether path is a link itself. The C++ library of the Windows build sees no reparse point as a
+// link, so there the attribute decides.
+inline bool IsLink(const fs::path& path) {
+#ifdef _WIN32
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+#else
+  return fs::is_symlink(fs::symlink_status(path));
+#endif
+}
+
+// Whether a link to a file shows as a link. Wine shows a Unix link to a file as the file itself
+// (only one to a folder as a reparse point) and makes no link of its own.
+#ifdef _WIN32
+inline constexpr bool FileLinksShow = false;
+#else
+inline constexpr bool FileLinksShow = true;
+#endif
+inline constexpr const char* NoFileLinks =
+    "Wine shows a Unix link to a file as the file itself and makes no link of its own, so no link "
+    "to a file that the tool would see as a link can be made here";
+
+// A link at `link` to `target`, a file or a folder, written relative to the link's folder; false
+// when none was made. On Windows it is made from the Unix side, as Wine's CreateSymbolicLinkW
+// makes none; a link to a file then does not show as one (FileLinksShow), though what is opened
+// through it is still the target, by its own path.
+inline bool MakeLink(const fs::path& target, const fs::path& link) {
+#ifdef _WIN32
+  using UnixName = char*(CDECL*)(LPCWSTR);
+  const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (unixName == nullptr) return false;
+  char* folder = unixName(fs::absolute(link.parent_path()).c_str());
+  if (folder == nullptr) return false;
+  // The Unix name is in UTF-8; the command goes wide, as the names may be Russian.
+  std::wstring unixFolder(MultiByteToWideChar(CP_UTF8, 0, folder, -1, nullptr, 0), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, folder, -1, unixFolder.data(), int(unixFolder.size()));
+  unixFolder.resize(unixFolder.size() - 1);
+  HeapFree(GetProcessHeap(), 0, folder);
+  const std::wstring command = L"start /unix /bin/ln -s \"" + target.generic_wstring() + L"\" \"" +
+                               unixFolder + L"/" + link.filename().wstring() + L"\"";
+  if (_wsystem(command.c_str()) != 0) return false;
+  // start does not wait for a Unix program.
+  const bool toFolder = fs::is_directory(link.parent_path() / target);
+  const auto made = [&] {
+    return toFolder ? IsLink(link) : GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+  };
+  for (int wait = 0; wait < 500 && !made(); ++wait) Sleep(10);
+  return made();
+#else
+  std::error_code error;
+  fs::create_symlink(target, link, error);
+  return !error;
+#endif
+}
+
+// Every file and folder under root with its bytes, by relative path; a link is listed as a link
+// and never entered.
 inline std::map<std::string, std::string> Listing(const fs::path& root) {
   std::map<std::string, std::string> listing;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::u8string relative = fs::relative(entry.path(), root).u8string();
+  for (auto entry = fs::recursive_directory_iterator(root); entry != fs::end(entry); ++entry) {
+    const std::u8string relative = fs::relative(entry->path(), root).u8string();
     const std::string name(relative.begin(), relative.end());
-    if (entry.is_symlink()) {
-      const std::u8string target = fs::read_symlink(entry.path()).u8string();
+    if (IsLink(entry->path())) {
+      // The Windows build's C++ library reads no link; there the link alone is listed.
+      std::error_code unread;
+      const std::u8string target = fs::read_symlink(entry->path(), unread).u8string();
       listing[name] = "<link to " + std::string(target.begin(), target.end()) + ">";
+      entry.disable_recursion_pending();
     } else {
-      listing[name] = entry.is_regular_file() ? ReadAll(entry.path()) : "<folder>";
+      listing[name] = entry->is_regular_file() ? ReadAll(entry->path()) : "<folder>";
     }
   }
   return listing;

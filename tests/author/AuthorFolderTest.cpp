@@ -47,12 +47,6 @@ void PrintTo(const Trap& trap, std::ostream* out) {
   *out << trap.Name;
 }
 
-bool Linked(const fs::path& target, const fs::path& link) {
-  std::error_code error;
-  fs::create_symlink(target, link, error);
-  return !error;
-}
-
 class FolderTraps : public testing::TestWithParam<Trap> {};
 
 TEST_P(FolderTraps, AreRefusedAndTheFolderStaysAsItWas) {
@@ -63,9 +57,7 @@ TEST_P(FolderTraps, AreRefusedAndTheFolderStaysAsItWas) {
   fs::create_directories(work / "out" / "imagelib");
   Write(work / "out" / "imagelib" / "qwe1.jpg", "old picture");
   trap.Set(work / "out");
-  if (trap.Links && !fs::is_symlink(fs::symlink_status(work / "out" / FolderLock::FileName))) {
-    GTEST_SKIP() << "no symbolic links here";
-  }
+  if (trap.Links && !IsLink(work / "out" / FolderLock::FileName)) GTEST_SKIP() << NoFileLinks;
   const std::map<std::string, std::string> before = Listing(work);
   try {
     WriteTestFromFile(work / "test.txt", work / "out");
@@ -97,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The lock would be opened through the link and could be anybody's file.
         Trap{"LinkAtTheLock",
              [](const fs::path& out) {
-               Linked(fs::path("..") / Utf8Path("чужой.txt"), out / FolderLock::FileName);
+               if (FileLinksShow) {
+                 MakeLink(fs::path("..") / Utf8Path("чужой.txt"), out / FolderLock::FileName);
+               }
              },
              [](const fs::path& out) {
                return "не удаётся записать " + ShownPath(out / FolderLock::FileName) +
@@ -121,21 +115,40 @@ TEST(AuthoredOutput, FollowsNoLinkPlantedAtItsNames) {
   fs::create_directories(out / "imagelib");
   Write(out / "imagelib" / "qwe1.jpg", "old picture");
   const fs::path sheet = out / Utf8Path(AnswerSheetName);
-  if (!Linked("../outside/new", out / "imagelib.new")) GTEST_SKIP() << "no symbolic links here";
-  Linked("../outside/old", out / "imagelib.old");
-  Linked("../outside/sheet.txt", sheet);
-  Linked("../outside/staged.txt", out / Utf8Path(std::string(AnswerSheetName) + ".new"));
+  ASSERT_TRUE(MakeLink("../outside/new", out / "imagelib.new"));
+  ASSERT_TRUE(MakeLink("../outside/old", out / "imagelib.old"));
+  // Where a link to a file would not show as one, the tool could not tell it from a file.
+  if (FileLinksShow) {
+    ASSERT_TRUE(MakeLink("../outside/sheet.txt", sheet));
+    ASSERT_TRUE(
+        MakeLink("../outside/staged.txt", out / Utf8Path(std::string(AnswerSheetName) + ".new")));
+  }
   const std::map<std::string, std::string> outside = Listing(work / "outside");
 
-  const WriteResult result = WriteTestFromFile(work / "test.txt", out);
-  EXPECT_TRUE(result.Replaced);
+  try {
+    const WriteResult result = WriteTestFromFile(work / "test.txt", out);
+    EXPECT_TRUE(result.Replaced);
+    EXPECT_FALSE(IsLink(sheet));
+    const std::string written = Sheet(out);
+    EXPECT_TRUE(written.starts_with("Ответы к тесту") ||
+                written.starts_with("\xEF\xBB\xBFОтветы к тесту"));
+    EXPECT_EQ(Listing(out / "imagelib").size(), static_cast<std::size_t>(QuestionCount));
+    EXPECT_EQ(Listing(out / "imagelib.old"),
+              (std::map<std::string, std::string>{{"qwe1.jpg", "old picture"}}));
+  } catch (const AuthoringError& error) {
+#ifdef _WIN32
+    // Wine removes no Unix link to a folder as itself, so the older copy's link stays and the
+    // run is refused; on Windows the link goes.
+    EXPECT_EQ(error.what(), ShownPath(out / "imagelib.old") +
+                                " — ссылка, а убрать её не удалось (это ссылка, и система не "
+                                "даёт удалить её саму, не тронув того, куда она ведёт); уберите "
+                                "её сами");
+#else
+    ADD_FAILURE() << error.what();
+#endif
+  }
   EXPECT_EQ(Listing(work / "outside"), outside);
-  EXPECT_FALSE(fs::is_symlink(fs::symlink_status(sheet)));
-  EXPECT_TRUE(Sheet(out).starts_with("Ответы к тесту"));
-  EXPECT_EQ(Listing(out / "imagelib").size(), static_cast<std::size_t>(QuestionCount));
-  EXPECT_EQ(Listing(out / "imagelib.old"),
-            (std::map<std::string, std::string>{{"qwe1.jpg", "old picture"}}));
-  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(out / "imagelib.new")));
+  EXPECT_TRUE(IsLink(out / "imagelib.new"));
 }
 
 // One holder at a time, however long the other waits, and no trace of the lock once let go.
@@ -169,7 +182,10 @@ TEST(AuthoredOutput, ShowsControlCharactersOfTheFileNameAsReplacements) {
   const fs::path work = Work("escape-name");
   const fs::path file = work / Utf8Path("тест\x1B]0;взлом\x07.txt");
   Write(file, ValidTest());
-  if (!fs::exists(file)) GTEST_SKIP() << "no such file names here";
+  if (!fs::exists(file)) {
+    GTEST_SKIP() << "Windows allows no control characters (U+0001 to U+001F) in a file name, so "
+                    "no such name can reach the tool here";
+  }
   WriteTestFromFile(file, work / "out");
   const std::string sheet = Sheet(work / "out");
   EXPECT_EQ(sheet.find('\x1B'), std::string::npos);

@@ -18,29 +18,9 @@ namespace {
 
 using namespace author_test;
 
-// A link at `link` to the folder `target` (relative to the link's folder). On Windows it is made
-// from the Unix side, as Wine shows a Unix symbolic link as a reparse point (its own
-// CreateSymbolicLinkW makes none): the test then runs under Wine only.
+// A link at `link` to the folder `target` (relative to the link's folder).
 void LinkFolder(const fs::path& target, const fs::path& link) {
-#ifdef _WIN32
-  using UnixName = char*(CDECL*)(LPCWSTR);
-  const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  ASSERT_NE(unixName, nullptr) << "not under Wine";
-  const char* folder = unixName(fs::absolute(link.parent_path()).c_str());
-  ASSERT_NE(folder, nullptr);
-  const std::string command = "start /unix /bin/ln -s \"" + target.generic_string() + "\" \"" +
-                              folder + "/" + link.filename().string() + "\"";
-  HeapFree(GetProcessHeap(), 0, const_cast<char*>(folder));
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  for (int wait = 0; wait < 500 && GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES;
-       ++wait) {
-    Sleep(10);
-  }
-  ASSERT_TRUE(GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
-#else
-  fs::create_directory_symlink(target, link);
-#endif
+  ASSERT_TRUE(MakeLink(target, link)) << "no link made at " << link.string();
 }
 
 std::string Outside(const std::string& file) {

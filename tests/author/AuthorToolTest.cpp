@@ -285,10 +285,8 @@ TEST_P(BadInputs, AreRefusedWithFileAndLineAndNothingIsWritten) {
   WritePictures(work);
   Write(fs::path(IQTEST_WORK_DIR) / Utf8Path("снаружи.png"), Png(Filled(10, 10, {255, 0, 0})));
   if (bad.Link) {
-    std::error_code error;
-    fs::create_symlink(fs::path("..") / Utf8Path("снаружи.png"), work / Utf8Path("ссылка.png"),
-                       error);
-    if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+    // Unseen as a link or not, what is opened through it is outside.
+    ASSERT_TRUE(MakeLink(fs::path("..") / Utf8Path("снаружи.png"), work / Utf8Path("ссылка.png")));
   }
   fs::create_directories(work / "out" / "imagelib");
   Write(work / "out" / "imagelib" / "qwe1.jpg", "old picture");
