@@ -69,3 +69,8 @@ TImage::TImage(TForm& owner)
 void TImage::ShowPicture() {
   static_cast<ImageWidget*>(WidgetOf(*this))->Set(picture_);
 }
+
+// Qt scales the picture by the screen's ratio as it paints, from the file's own pixels.
+int TImage::DisplayDpi() const {
+  return PictureDpi;
+}
