@@ -15,8 +15,8 @@ class TImage : public TControl {
   const ::Picture& CurrentPicture() const { return picture_; }
   void Clear();
 
-  // Decodes no more than the box shows. On failure the box keeps its picture and the error
-  // propagates.
+  // Decodes no more than the box shows, at the scale the back end draws it at. On failure the box
+  // keeps its picture and the error propagates.
   void LoadFromFile(const std::string& path);
 
   bool TakesFocus() const override { return false; }
@@ -24,6 +24,8 @@ class TImage : public TControl {
  private:
   // The back end shows picture_ anew.
   void ShowPicture();
+  // The display density the back end draws the box at, in pictures' terms (Picture::Dpi).
+  int DisplayDpi() const;
 
   ::Picture picture_;
 };

@@ -56,6 +56,9 @@ struct JpegJob {
   int walkedScans;
   int visibleWidth;
   int visibleHeight;
+  // The visible area decoded enlarged by libjpeg's DCT scaling, eighths/8, for a display at dpi.
+  int eighths;
+  int dpi;
   // Set for a whole picture scaled down to at least this size instead of cut to the visible area.
   bool scaled;
   int atLeastWidth;
@@ -315,8 +318,17 @@ int ReadJpegHeader(JpegJob* job) {
     job->channels = 3;
   }
   if (!job->scaled) {
-    job->storedWidth = std::min(job->naturalWidth, job->visibleWidth);
-    job->storedHeight = std::min(job->naturalHeight, job->visibleHeight);
+    int width = job->naturalWidth;
+    int height = job->naturalHeight;
+    if (job->eighths != 8) {
+      cinfo->scale_num = static_cast<unsigned>(job->eighths);
+      cinfo->scale_denom = 8;
+      jpeg_calc_output_dimensions(cinfo);
+      width = static_cast<int>(cinfo->output_width);
+      height = static_cast<int>(cinfo->output_height);
+    }
+    job->storedWidth = std::min(width, job->visibleWidth);
+    job->storedHeight = std::min(height, job->visibleHeight);
     return 0;
   }
   ChooseScale(job);
@@ -407,7 +419,8 @@ Picture Decode(JpegJob& job) {
   if (ReadJpegHeader(&job) != 0) throw JpegError(job.failure);
 
   const PictureSize stored{job.storedWidth, job.storedHeight};
-  Picture picture(job.scaled ? stored : PictureSize{job.naturalWidth, job.naturalHeight}, stored);
+  Picture picture(job.scaled ? stored : PictureSize{job.naturalWidth, job.naturalHeight}, stored,
+                  job.dpi);
   if (job.xmp != nullptr) {
     picture.SetText(XmpDescription({reinterpret_cast<const char*>(job.xmp), job.xmpLength}));
   }
@@ -429,6 +442,8 @@ void Prepare(JpegJob& job, JpegInput& input, const JpegLimits& limits) {
   job.error.refuseDamagedData = limits.RefuseDamagedData;
   job.deadline = (job.clock->Now() + JpegTimeLimit).time_since_epoch();
   job.inputEnd = input.KnownSize();
+  job.eighths = 8;
+  job.dpi = PictureDpi;
 }
 
 void SetVisible(JpegJob& job, PictureSize visible) {
@@ -465,6 +480,26 @@ Picture DecodeJpeg(std::span<const unsigned char> bytes, PictureSize visible,
                    const JpegLimits& limits) {
   MemoryInput input(bytes);
   return DecodeJpeg(input, visible, limits);
+}
+
+bool DecodesAtDpi(int dpi) {
+  return dpi >= PictureDpi && dpi <= 2 * PictureDpi && dpi * 8 % PictureDpi == 0;
+}
+
+Picture DecodeJpegAt(JpegInput& input, PictureSize visible, int dpi, const JpegLimits& limits) {
+  if (!DecodesAtDpi(dpi)) return DecodeJpeg(input, visible, limits);
+  JpegJob job;
+  Prepare(job, input, limits);
+  SetVisible(job, {DisplayPixels(visible.Width, dpi), DisplayPixels(visible.Height, dpi)});
+  job.eighths = dpi * 8 / PictureDpi;
+  job.dpi = dpi;
+  return Decode(job);
+}
+
+Picture DecodeJpegAt(std::span<const unsigned char> bytes, PictureSize visible, int dpi,
+                     const JpegLimits& limits) {
+  MemoryInput input(bytes);
+  return DecodeJpegAt(input, visible, dpi, limits);
 }
 
 Picture DecodeJpegScaled(JpegInput& input, PictureSize atLeast, const JpegLimits& limits) {

@@ -53,6 +53,15 @@ Picture DecodeJpeg(JpegInput& input, PictureSize visible, const JpegLimits& limi
 Picture DecodeJpeg(std::span<const unsigned char> bytes, PictureSize visible,
                    const JpegLimits& limits = {});
 
+// As DecodeJpeg, for a display at `dpi`: the picture enlarged by libjpeg's own DCT scaling to
+// dpi / PictureDpi (10/8 at 120, 12/8 at 144, 16/8 at 192), cut to `visible` at that scale, with
+// Dpi() set to it. At a density that is no whole number of eighths from 8/8 to 16/8 the picture
+// comes as DecodeJpeg gives it, Dpi() PictureDpi, for the caller to scale.
+bool DecodesAtDpi(int dpi);
+Picture DecodeJpegAt(JpegInput& input, PictureSize visible, int dpi, const JpegLimits& limits = {});
+Picture DecodeJpegAt(std::span<const unsigned char> bytes, PictureSize visible, int dpi,
+                     const JpegLimits& limits = {});
+
 // The whole picture, decoded by libjpeg's own DCT scaling at the fewest eighths of its size
 // (1/8, 2/8 ... 8/8) that still make it at least `atLeast` in both directions; a picture smaller
 // than that comes at its natural size, never enlarged. For large photos that are shown or

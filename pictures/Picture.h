@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+// The density the boxes are designed at.
+inline constexpr int PictureDpi = 96;
+
 struct PictureSize {
   int Width = 0;
   int Height = 0;
@@ -19,10 +22,14 @@ struct PictureSize {
 class Picture {
  public:
   Picture() = default;
-  Picture(PictureSize natural, PictureSize stored);
+  Picture(PictureSize natural, PictureSize stored, int dpi = PictureDpi);
 
   PictureSize Natural() const { return natural_; }
   PictureSize Stored() const { return stored_; }
+  // The display density the pixels are for: PictureDpi for one pixel of the file to a designed
+  // pixel of the box, more for a picture decoded already enlarged for a scaled display, whose
+  // Stored() is then in that display's pixels and whose Natural() stays the file's size.
+  int Dpi() const { return dpi_; }
   bool Empty() const { return stored_.Width == 0 || stored_.Height == 0; }
 
   // Rows of Stored().Width * 3 bytes, R G B, top row first.
@@ -41,9 +48,16 @@ class Picture {
 
   PictureSize natural_;
   PictureSize stored_;
+  int dpi_ = PictureDpi;
   std::vector<std::uint8_t> rgb_;
   std::string text_;
 };
+
+// A length in designed pixels in the pixels of a display at dpi, rounded as the window
+// system's own scaling rounds it.
+constexpr int DisplayPixels(int designed, int dpi) {
+  return (designed * dpi + PictureDpi / 2) / PictureDpi;
+}
 
 // The largest area any box shows; a picture is never decoded beyond what can be seen.
 inline constexpr PictureSize QuestionBox{350, 560};

@@ -160,14 +160,14 @@ std::vector<unsigned char> ReadAll(PictureFileInput& file) {
   return bytes;
 }
 
-Picture LoadNow(const std::string& path, PictureSize visible, const PictureFiles& files) {
+Picture LoadNow(const std::string& path, PictureSize visible, int dpi, const PictureFiles& files) {
   const std::unique_ptr<PictureFileInput> file = files.Open(path);
   if (file == nullptr) throw FileOpenError(path);
   const std::string extension = ExtensionOf(path);
   const std::string kind = AsciiLower(extension);
   if (kind == "jpg" || kind == "jpeg") {
     try {
-      Picture picture = DecodeJpeg(*file, visible);
+      Picture picture = DecodeJpegAt(*file, visible, dpi);
       if (file->Failed()) throw FileOpenError(path);
       return picture;
     } catch (const JpegError&) {
@@ -240,28 +240,28 @@ std::shared_ptr<const PictureFiles> SystemPictureFiles() {
   return files;
 }
 
-Picture LoadPictureFile(const std::string& path, PictureSize visible) {
-  return LoadPictureFile(path, visible, SystemPictureFiles());
+Picture LoadPictureFile(const std::string& path, PictureSize visible, int dpi) {
+  return LoadPictureFile(path, visible, SystemPictureFiles(), PictureLoadLimit, dpi);
 }
 
 Picture LoadPictureFile(const std::string& path, PictureSize visible,
-                        std::shared_ptr<const PictureFiles> files,
-                        std::chrono::milliseconds limit) {
+                        std::shared_ptr<const PictureFiles> files, std::chrono::milliseconds limit,
+                        int dpi) {
   auto outcome = std::make_shared<Outcome>();
   std::shared_ptr<Worker> worker;
   try {
     worker = ClaimWorker();
   } catch (const std::system_error&) {
     // No thread to be had: the load runs here, as it would without the deadline.
-    return LoadNow(path, visible, *files);
+    return LoadNow(path, visible, dpi, *files);
   }
   {
     const std::lock_guard lock(worker->mutex);
-    worker->job = [self = worker.get(), outcome, path, visible, files] {
+    worker->job = [self = worker.get(), outcome, path, visible, dpi, files] {
       Picture picture;
       std::exception_ptr error;
       try {
-        picture = LoadNow(path, visible, *files);
+        picture = LoadNow(path, visible, dpi, *files);
       } catch (...) {
         error = std::current_exception();
       }

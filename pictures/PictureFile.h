@@ -37,11 +37,12 @@ inline constexpr std::chrono::milliseconds PictureLoadLimit =
 // UnknownExtensionError, JpegError or PictureFormatError. The opening, reading and decoding run
 // on a worker that the caller waits for no longer than `limit`: a file system that stalls an open
 // or a read past it gives FileOpenError, and what the worker makes of the file, if it ever ends,
-// is dropped.
-Picture LoadPictureFile(const std::string& path, PictureSize visible);
+// is dropped. For a display at `dpi` a JPEG file comes decoded at that scale where DecodeJpegAt
+// can (see Picture::Dpi); other files come at PictureDpi.
+Picture LoadPictureFile(const std::string& path, PictureSize visible, int dpi = PictureDpi);
 Picture LoadPictureFile(const std::string& path, PictureSize visible,
                         std::shared_ptr<const PictureFiles> files,
-                        std::chrono::milliseconds limit = PictureLoadLimit);
+                        std::chrono::milliseconds limit = PictureLoadLimit, int dpi = PictureDpi);
 
 // The same decoders on bytes already in memory; extension without the dot.
 Picture DecodePicture(std::span<const unsigned char> bytes, std::string_view extension,

@@ -73,3 +73,8 @@ TImage::TImage(TForm& owner) : TControl(owner, std::make_unique<Impl>(MakeImageW
 void TImage::ShowPicture() {
   static_cast<ImageWidget*>(WidgetOf(*this))->Set(picture_);
 }
+
+// Qt scales the picture by the screen's ratio as it paints, from the file's own pixels.
+int TImage::DisplayDpi() const {
+  return PictureDpi;
+}

@@ -6,7 +6,8 @@ namespace {
 
 // Painted by the form: the picture from the top-left corner, clipped to the box; the rest shows
 // the form's background.
-// At a scaled display the picture is drawn smoothly enlarged, resampled once for that scale.
+// At a scaled display the picture is drawn smoothly enlarged: loaded at that scale, or resampled
+// once for it.
 struct ImageSite : TControl::Impl {
   ScaledBitmap picture;
 };
@@ -30,4 +31,8 @@ void TImage::ShowPicture() {
   auto& site = static_cast<ImageSite&>(Backend());
   site.picture.SetPicture(picture_);
   WindowOf(Owner()).Invalidate(site.bounds);
+}
+
+int TImage::DisplayDpi() const {
+  return WindowOf(Owner()).Scale().Dpi();
 }

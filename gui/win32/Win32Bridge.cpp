@@ -141,8 +141,8 @@ const DeviceBitmap& ScaledBitmap::At(int dpi) {
   if (dpi == dpi_ || picture_.Empty()) return bitmap_;
   dpi_ = dpi;
   const PictureSize size = picture_.Stored();
-  const int width = MulDiv(size.Width, dpi, 96);
-  const int height = MulDiv(size.Height, dpi, 96);
+  const int width = MulDiv(size.Width, dpi, picture_.Dpi());
+  const int height = MulDiv(size.Height, dpi, picture_.Dpi());
   bitmap_ = width == size.Width && height == size.Height
                 ? DeviceBitmap(picture_)
                 : DeviceBitmap(Resampled(picture_, width, height));

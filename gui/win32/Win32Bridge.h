@@ -48,7 +48,8 @@ class DeviceBitmap {
   int height_ = 0;
 };
 
-// A picture as a bitmap at a window's scale, resampled once for each scale it is asked at.
+// A picture as a bitmap at a window's scale, resampled once for each scale it is asked at other
+// than the one it was decoded for.
 class ScaledBitmap {
  public:
   void SetPicture(const Picture& picture);

@@ -363,6 +363,45 @@ INSTANTIATE_TEST_SUITE_P(
         ScaledCase{"NothingWanted", JpegKind::Baseline444, {100, 120}, {0, 0}, 1, {13, 15}}),
     [](const testing::TestParamInfo<ScaledCase>& info) { return std::string(info.param.Name); });
 
+struct DisplayCase {
+  const char* Name;
+  JpegKind Kind;
+  PictureSize Natural;
+  int Dpi;
+  int Eighths;  // the DCT scale it must take, 8 where it is left to the caller
+  PictureSize Stored;
+  friend void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class JpegAtDisplay : public testing::TestWithParam<DisplayCase> {};
+
+// Enlarged by libjpeg's own IDCT, not resampled, so the pixels are those of libjpeg's scaled
+// decode: within a step or two of a smooth enlargement of the 8/8 decode, never equal to it.
+TEST_P(JpegAtDisplay, DecodesEnlargedByLibjpegAndCutToTheBoxAtThatScale) {
+  const DisplayCase& c = GetParam();
+  const Bytes jpeg = EncodeJpeg(c.Natural.Width, c.Natural.Height, c.Kind);
+  const Picture picture = DecodeJpegAt(jpeg, QuestionBox, c.Dpi);
+  EXPECT_EQ(picture.Natural(), c.Natural);
+  EXPECT_EQ(picture.Stored(), c.Stored);
+  EXPECT_EQ(picture.Dpi(), c.Eighths == 8 ? PictureDpi : c.Dpi);
+  ExpectTopLeftOf(ReferenceDecode(jpeg, 1 << 30, c.Eighths), picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, JpegAtDisplay,
+    testing::Values(
+        // The box at 144 dpi is 525 x 840; a picture that fills it at 96 fills it there.
+        DisplayCase{"Fills144", JpegKind::Baseline420, {350, 560}, 144, 12, {525, 840}},
+        DisplayCase{"Crop144", JpegKind::Progressive, {400, 600}, 144, 12, {525, 840}},
+        // 437.5 device pixels round up, as the window system rounds the box.
+        DisplayCase{"Fills120", JpegKind::Baseline422, {350, 560}, 120, 10, {438, 700}},
+        DisplayCase{"Small192", JpegKind::Grayscale, {100, 37}, 192, 16, {200, 74}},
+        DisplayCase{"Restarts144", JpegKind::Restarts, {101, 99}, 144, 12, {152, 149}},
+        // 100 dpi is no whole number of eighths, and 96 is 8/8: the file's own size.
+        DisplayCase{"Left100", JpegKind::Baseline420, {400, 600}, 100, 8, {350, 560}},
+        DisplayCase{"Designed96", JpegKind::Baseline444, {100, 120}, 96, 8, {100, 120}}),
+    [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.Name); });
+
 TEST(JpegDecoder, ScaledCmykComesAsRgb) {
   const std::uint8_t magenta[4] = {255, 0, 255, 255};
   const Picture picture = DecodeJpegScaled(EncodeAdobeCmyk(64, 64, magenta), {16, 16});

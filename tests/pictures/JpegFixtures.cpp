@@ -177,7 +177,11 @@ LibjpegReading ReadByLibjpeg(const std::vector<unsigned char>& jpeg) {
 }
 
 void ExpectTopLeftOf(const FullDecode& full, const Picture& picture) {
-  ASSERT_EQ(picture.Natural(), full.Size);
+  if (picture.Dpi() == PictureDpi) {
+    ASSERT_EQ(picture.Natural(), full.Size);
+  }
+  ASSERT_LE(picture.Stored().Width, full.Size.Width);
+  ASSERT_LE(picture.Stored().Height, full.Size.Height);
   const std::size_t fullStride = static_cast<std::size_t>(full.Size.Width) * 3;
   for (int y = 0; y < picture.Stored().Height; ++y) {
     const std::uint8_t* expected = full.Rgb.data() + fullStride * static_cast<std::size_t>(y);

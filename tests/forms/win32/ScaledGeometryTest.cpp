@@ -2,8 +2,11 @@
 // and each of its controls is its design times the scale, as a user and a screen reader find it,
 // and the layer reads the design back.
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "gui/testing/win32/AccessibleReader.h"
 #include "gui/win32/DeviceUnits.h"
 #include "gui/win32/FormWindow.h"
+#include "pictures/writer/JpegWriter.h"
 
 namespace {
 
@@ -88,6 +92,91 @@ TEST_F(ScaledGeometry, EveryWindowAndControlIsItsDesignTimesTheScale) {
     }
     form.Close();
   }
+}
+
+DeviceScale TestScale() {
+  const char* asked = std::getenv("IQTEST_TEST_DPI");
+  return DeviceScale(asked != nullptr ? std::atoi(asked) : kDesignedDpi);
+}
+
+// libjpeg's own decode of the whole file at eighths/8, RGB rows.
+std::vector<std::uint8_t> LibjpegDecode(const std::vector<unsigned char>& jpeg, int eighths,
+                                        int& width, int& height) {
+  jpeg_decompress_struct cinfo{};
+  jpeg_error_mgr errors{};
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  cinfo.scale_num = static_cast<unsigned>(eighths);
+  cinfo.scale_denom = 8;
+  jpeg_start_decompress(&cinfo);
+  width = static_cast<int>(cinfo.output_width);
+  height = static_cast<int>(cinfo.output_height);
+  const std::size_t stride = static_cast<std::size_t>(width) * 3;
+  std::vector<std::uint8_t> rgb(stride * static_cast<std::size_t>(height));
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = rgb.data() + stride * cinfo.output_scanline;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return rgb;
+}
+
+// At a display whose scale is a whole number of eighths the question picture is decoded at that
+// scale by libjpeg's own DCT scaling, not enlarged after, and painted as decoded; a detailed
+// picture, since a flat one would look the same however it was enlarged.
+TEST_F(ScaledGeometry, QuestionPictureIsLibjpegsDecodeAtTheScaleAsPainted) {
+  const DeviceScale scale = TestScale();
+  const int eighths = scale.Dpi() * 8 % kDesignedDpi == 0 ? scale.Dpi() * 8 / kDesignedDpi : 8;
+  std::vector<unsigned char> rgb(350 * 560 * 3);
+  for (int y = 0; y < 560; ++y) {
+    for (int x = 0; x < 350; ++x) {
+      unsigned char* pixel = &rgb[static_cast<std::size_t>((y * 350 + x) * 3)];
+      pixel[0] = static_cast<unsigned char>(x * 7 + y);
+      pixel[1] = static_cast<unsigned char>((x / 3 + y / 5) % 2 == 0 ? 30 : 220);
+      pixel[2] = static_cast<unsigned char>(y * 3);
+    }
+  }
+  const std::vector<unsigned char> jpeg = EncodeJpeg(rgb.data(), 350, 560, 350 * 3);
+  std::ofstream(pictures.PicturePath(1), std::ios::binary)
+      .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+  Register("Иванова", "Анна");
+  StartTest();
+  ASSERT_TRUE(Form2->Visible());
+
+  const Picture& shown = Form2->Image1.CurrentPicture();
+  int width = 0;
+  int height = 0;
+  const std::vector<std::uint8_t> expected = LibjpegDecode(jpeg, eighths, width, height);
+  ASSERT_EQ(shown.Dpi(), eighths == 8 ? kDesignedDpi : scale.Dpi());
+  ASSERT_EQ(shown.Natural(), (PictureSize{350, 560}));
+  if (eighths != 8) {
+    ASSERT_EQ(shown.Stored(), (PictureSize{scale.ToDevice(350), scale.ToDevice(560)}));
+  }
+  for (int y = 0; y < shown.Stored().Height; ++y) {
+    ASSERT_EQ(0,
+              std::memcmp(shown.Row(y), expected.data() + static_cast<std::size_t>(y) * width * 3,
+                          static_cast<std::size_t>(shown.Stored().Width) * 3))
+        << "row " << y;
+  }
+
+  // What the window shows is those pixels, one to one, from the box's corner.
+  HWND window = NativeWindowOf(*Form2);
+  UpdateWindow(window);
+  const RECT box = WindowOf(*Form2).DeviceBounds(SiteOf(Form2->Image1));
+  HDC dc = GetDC(window);
+  const PictureSize size = shown.Stored();
+  const POINT points[] = {
+      {0, 0}, {size.Width / 2, size.Height / 3}, {size.Width - 1, size.Height - 1}};
+  for (const POINT& at : points) {
+    const std::uint8_t* pixel = shown.Row(at.y) + 3 * at.x;
+    EXPECT_EQ(GetPixel(dc, box.left + at.x, box.top + at.y), RGB(pixel[0], pixel[1], pixel[2]))
+        << "at " << at.x << "," << at.y;
+  }
+  ReleaseDC(window, dc);
 }
 
 }  // namespace
