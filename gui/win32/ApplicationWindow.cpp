@@ -1,5 +1,6 @@
 #include "gui/win32/ApplicationWindow.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "gui/Application.h"
@@ -41,6 +42,14 @@ void ShowIcons() {
 
 HWND LastActive() {
   return activeOrder.empty() ? nullptr : activeOrder.front();
+}
+
+// The form of FORMS last active, else the frontmost of them.
+HWND LastActiveOf(const std::vector<HWND>& forms) {
+  for (HWND active : activeOrder) {
+    if (std::ranges::find(forms, active) != forms.end()) return active;
+  }
+  return forms.empty() ? nullptr : forms.front();
 }
 
 // Where the taskbar's button, or a form hidden while active, sends the activation: the form last
@@ -157,9 +166,18 @@ void Restore() {
   // Back bottom first, each raised over the last, so that they stand as they stood: a window
   // manager stacks each window it maps on top.
   const std::vector<HWND> shown = ShownForms();
+  const HWND toActivate = LastActiveOf(shown);
   for (auto form = shown.rbegin(); form != shown.rend(); ++form) {
+    // The window manager has not mapped a form again yet when it hands the activation on from
+    // the taskbar's window, and giving the focus to a window not yet mapped fails; the form to
+    // be activated is mapped as an entry of its own, which the manager activates once mapped.
+    const LONG_PTR extended = GetWindowLongPtrW(*form, GWL_EXSTYLE);
+    const bool asEntry =
+        *form == toActivate && ActivatedByAWindowManager() && (extended & WS_EX_APPWINDOW) == 0;
+    if (asEntry) SetWindowLongPtrW(*form, GWL_EXSTYLE, extended | WS_EX_APPWINDOW);
     ShowWindow(*form, SW_SHOWNA);
     SetWindowPos(*form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (asEntry) SetWindowLongPtrW(*form, GWL_EXSTYLE, extended);
   }
   if (HWND target = ActivationTarget()) {
     SetForegroundWindow(target);
@@ -180,6 +198,14 @@ HWND FormHiding(HWND form) {
   const HWND next = GetActiveWindow() == form ? ActivationTarget(form) : nullptr;
   std::erase(activeOrder, form);
   return next;
+}
+
+bool ActivatedByAWindowManager() {
+  static const bool wine = [] {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  }();
+  return wine;
 }
 
 void Release() {

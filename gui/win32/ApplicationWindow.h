@@ -23,6 +23,10 @@ void FormActivated(HWND form);
 // A form about to be hidden leaves the order; when it is the active one, the window to activate
 // in its place: the form active before it, or what that form shows over itself.
 HWND FormHiding(HWND form);
+// Under Wine the window manager activates the windows: a window it maps it activates only when
+// that is a taskbar entry or a dialog, and Wine marks an owned window as no entry. Windows
+// activates a form itself.
+bool ActivatedByAWindowManager();
 // When the application object ends: no button is left.
 void Release();
 

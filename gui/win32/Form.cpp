@@ -23,18 +23,6 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 
 namespace {
 
-// Under Wine the window manager activates the windows: a window it maps it activates only when
-// that is a taskbar entry or a dialog, and Wine marks an owned window as no entry. A form is shown
-// as an entry of its own for the moment it is mapped, so that the manager gives it the activation
-// the program gives it. Windows activates the form itself.
-bool ActivatedByAWindowManager() {
-  static const bool wine = [] {
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-  }();
-  return wine;
-}
-
 RECT DesignedOuter(FormWindow& window) {
   window.Handle();
   return window.DesignedOuter();
@@ -87,7 +75,10 @@ void TForm::Show() {
   ApplicationWindow::Restore();
   const bool mapped = IsIconic(window) || !IsWindowVisible(window);
   const LONG_PTR extended = GetWindowLongPtrW(window, GWL_EXSTYLE);
-  const bool asEntry = mapped && ActivatedByAWindowManager() && (extended & WS_EX_APPWINDOW) == 0;
+  // A form is shown as an entry of its own for the moment it is mapped, so that the window manager
+  // gives it the activation the program gives it.
+  const bool asEntry =
+      mapped && ApplicationWindow::ActivatedByAWindowManager() && (extended & WS_EX_APPWINDOW) == 0;
   if (asEntry) SetWindowLongPtrW(window, GWL_EXSTYLE, extended | WS_EX_APPWINDOW);
   if (IsIconic(window)) {
     ShowWindow(window, SW_RESTORE);
