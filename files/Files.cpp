@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <random>
+#include <utility>
 
 #include "text/Printable.h"
 
@@ -100,6 +101,33 @@ bool DeniesWriting(std::error_code code) {
 #endif
   return code == std::errc::permission_denied || code == std::errc::operation_not_permitted ||
          code == std::errc::read_only_file_system;
+}
+
+// A handle of -1 is none, on both systems; the destructors close any other.
+OpenedFile::OpenedFile(OpenedFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      handle_(other.handle_),
+      kind_(other.kind_),
+      size_(other.size_) {
+  other.handle_ = -1;
+}
+
+OpenedFile& OpenedFile::operator=(OpenedFile&& other) noexcept {
+  std::swap(path_, other.path_);
+  std::swap(handle_, other.handle_);
+  std::swap(kind_, other.kind_);
+  std::swap(size_, other.size_);
+  return *this;
+}
+
+Folder::Folder(Folder&& other) noexcept : path_(std::move(other.path_)), handle_(other.handle_) {
+  other.handle_ = -1;
+}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+  std::swap(path_, other.path_);
+  std::swap(handle_, other.handle_);
+  return *this;
 }
 
 std::string ShownPath(const fs::path& path) {

@@ -116,22 +116,6 @@ OpenedFile::OpenedFile(fs::path path, std::intptr_t handle)
   size_ = static_cast<std::uintmax_t>(info.st_size);
 }
 
-OpenedFile::OpenedFile(OpenedFile&& other) noexcept
-    : path_(std::move(other.path_)),
-      handle_(other.handle_),
-      kind_(other.kind_),
-      size_(other.size_) {
-  other.handle_ = -1;
-}
-
-OpenedFile& OpenedFile::operator=(OpenedFile&& other) noexcept {
-  std::swap(path_, other.path_);
-  std::swap(handle_, other.handle_);
-  std::swap(kind_, other.kind_);
-  std::swap(size_, other.size_);
-  return *this;
-}
-
 OpenedFile::~OpenedFile() {
   if (handle_ >= 0) ::close(Descriptor(handle_));
 }
@@ -154,16 +138,6 @@ Folder Folder::Open(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) throw FileError(path, LastError());
   return Folder(path, fd);
-}
-
-Folder::Folder(Folder&& other) noexcept : path_(std::move(other.path_)), handle_(other.handle_) {
-  other.handle_ = -1;
-}
-
-Folder& Folder::operator=(Folder&& other) noexcept {
-  std::swap(path_, other.path_);
-  std::swap(handle_, other.handle_);
-  return *this;
 }
 
 Folder::~Folder() {

@@ -148,22 +148,6 @@ OpenedFile::OpenedFile(fs::path path, std::intptr_t handle)
   size_ = std::uintmax_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
 }
 
-OpenedFile::OpenedFile(OpenedFile&& other) noexcept
-    : path_(std::move(other.path_)),
-      handle_(other.handle_),
-      kind_(other.kind_),
-      size_(other.size_) {
-  other.handle_ = -1;
-}
-
-OpenedFile& OpenedFile::operator=(OpenedFile&& other) noexcept {
-  std::swap(path_, other.path_);
-  std::swap(handle_, other.handle_);
-  std::swap(kind_, other.kind_);
-  std::swap(size_, other.size_);
-  return *this;
-}
-
 OpenedFile::~OpenedFile() {
   if (handle_ != -1) CloseHandle(Handle(handle_));
 }
@@ -194,16 +178,6 @@ Folder Folder::Open(const fs::path& path) {
     throw FileError(path, std::make_error_code(std::errc::not_a_directory));
   }
   return Folder(path, Stored(handle));
-}
-
-Folder::Folder(Folder&& other) noexcept : path_(std::move(other.path_)), handle_(other.handle_) {
-  other.handle_ = -1;
-}
-
-Folder& Folder::operator=(Folder&& other) noexcept {
-  std::swap(path_, other.path_);
-  std::swap(handle_, other.handle_);
-  return *this;
 }
 
 Folder::~Folder() {
