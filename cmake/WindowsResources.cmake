@@ -16,7 +16,8 @@ find_program(IQTEST_DLLTOOL NAMES ${IQTEST_MINGW_TRIPLET}-dlltool dlltool REQUIR
 # iqtest_delay_loaded(NAME DLL): the target delayed_NAME, linked instead of the import library
 # NAME of a system DLL outside the KnownDLLs list, so that the DLL is loaded at its first call,
 # after the exe has limited the search to the system folder (system-dlls-only.cpp), not by the
-# loader at start-up along the default search order, which begins beside the exe. Its functions
+# loader at start-up along the default search order, which begins beside the exe; or of one that
+# start-up need not wait for, as COM is for screen readers only. Its functions
 # are those the import library names; its data (interface ids) come from elsewhere (uuid), and
 # what the import library defines itself (mingw's GDI+ caches) from it, after the delayed ones.
 function(iqtest_delay_loaded name dll)
@@ -39,6 +40,8 @@ function(iqtest_delay_loaded name dll)
   target_link_libraries(delayed_${name} INTERFACE ${out}/lib${name}-delayed.a delayimp ${import})
 endfunction()
 
+iqtest_delay_loaded(ole32 ole32.dll)
+iqtest_delay_loaded(oleaut32 OLEAUT32.dll)
 iqtest_delay_loaded(oleacc OLEACC.dll)
 iqtest_delay_loaded(uxtheme UxTheme.dll)
 iqtest_delay_loaded(gdiplus gdiplus.dll)
