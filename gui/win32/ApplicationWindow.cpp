@@ -88,6 +88,8 @@ LRESULT CALLBACK Procedure(HWND self, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
       }
       break;
+    case WM_GETICON:
+      return IconOfWindow(self, wParam, lParam);
     case WM_DPICHANGED:
       // Its taskbar icons at the sizes of the new scale; a window of no size has nothing to move.
       ShowIcons();
@@ -112,10 +114,14 @@ namespace ApplicationWindow {
 HWND Handle() {
   if (window != nullptr) return window;
   static const ATOM registered = [] {
+    // With the forms' icon as it stands, at the system's scale, where a new window opens.
+    const ClassIcons classIcons = ClassIconsFor(iconPicture, SystemScale().Dpi());
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = &Procedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hIcon = classIcons.big;
+    windowClass.hIconSm = classIcons.small;
     windowClass.lpszClassName = kApplicationClass;
     return RegisterClassExW(&windowClass);
   }();

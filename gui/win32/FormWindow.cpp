@@ -14,12 +14,17 @@ constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // Not yet in every SDK's headers.
 constexpr UINT kGetDpiScaledSize = 0x02E4;
 
-ATOM FormClass(WNDPROC procedure) {
-  static const ATOM atom = [procedure] {
+// Registered when first asked for; by the first form to make its window, with that form's icons at
+// the system's scale, where a new window opens.
+ATOM FormClass(WNDPROC procedure, const Picture& icon = Picture()) {
+  static const ATOM atom = [procedure, &icon] {
+    const ClassIcons icons = ClassIconsFor(icon, SystemScale().Dpi());
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hIcon = icons.big;
+    windowClass.hIconSm = icons.small;
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = kFormClass;
@@ -51,7 +56,7 @@ FormWindow::~FormWindow() {
 
 HWND FormWindow::Handle() {
   if (window_ != nullptr) return window_;
-  FormClass(&FormWindow::Procedure);
+  FormClass(&FormWindow::Procedure, icon_);
   // Made at the system's scale, where a new window opens; placed again below if the monitor it
   // opened on has another.
   dpi_ = SystemScale().Dpi();
@@ -385,6 +390,8 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       RestoreFocus();
       return 0;
+    case WM_GETICON:
+      return IconOfWindow(window_, wParam, lParam);
     case WM_GETOBJECT:
       if (const LRESULT served = ServeFormAccessible(window_, wParam, lParam)) return served;
       break;

@@ -1,4 +1,5 @@
 // The program as the taskbar and Alt+Tab see it: one entry, whatever its forms do.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -181,6 +182,43 @@ TEST_F(Taskbar, TheSmallIconIsThePictureReducedSmoothly) {
       pure += rgb == 0xFF0000 || rgb == 0x0000FF;
     }
     EXPECT_LE(pure, 2 * pixels.height) << pixels.width << " x " << pixels.height;
+  }
+}
+
+// The forms' window class carries the icons of the form whose window was made first, so that its
+// windows show them from the moment they are made: a form with another picture, or given one
+// later, still shows its own, and the taskbar's entry the one set last.
+TEST_F(Taskbar, EachFormShowsItsOwnIconThoughTheirClassCarriesOne) {
+  Picture green({48, 48}, {48, 48});
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 48; ++x) green.Row(y)[x * 3 + 1] = 255;
+  }
+  // Every pixel green, as a solid picture stays when it is reduced; a striped one never is.
+  const auto showsGreen = [](HWND window, WPARAM kind) {
+    const IconPixels pixels = PixelsOf(IconOf(window, kind));
+    return !pixels.bgra.empty() && std::ranges::all_of(pixels.bgra, [](std::uint32_t p) {
+      return (p & 0xFFFFFF) == 0x00FF00;
+    });
+  };
+  TForm first;
+  first.SetIcon(Stripes(48));
+  first.SetBounds(100, 100, 300, 200);
+  ShowAndActivate(first);
+  TForm second;
+  second.SetIcon(green);
+  second.SetBounds(150, 150, 300, 200);
+  ShowAndActivate(second);
+  for (WPARAM kind : {ICON_SMALL, ICON_BIG}) {
+    EXPECT_FALSE(showsGreen(NativeWindowOf(first), kind)) << kind;
+    EXPECT_TRUE(showsGreen(NativeWindowOf(second), kind)) << kind;
+  }
+
+  first.SetIcon(green);
+  const std::vector<HWND> entries = TaskbarEntries();
+  ASSERT_EQ(entries.size(), 1u);
+  for (WPARAM kind : {ICON_SMALL, ICON_BIG}) {
+    EXPECT_TRUE(showsGreen(NativeWindowOf(first), kind)) << kind;
+    EXPECT_TRUE(showsGreen(entries.front(), kind)) << kind;
   }
 }
 
