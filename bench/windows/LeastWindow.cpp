@@ -1,6 +1,10 @@
 // The least Win32 program with a window: one top-level window of the default frame, shown at once.
-// The start-up benchmark holds iqtest.exe's time to its first window against this one's.
+// The start-up benchmark holds iqtest.exe's time to its first window against this one's. Given
+// the argument "buttons", the window holds three push buttons where the main form has its own:
+// what the common controls alone cost (the manifest's visual styles load them with the first).
 #include <windows.h>
+
+#include <cwchar>
 
 namespace {
 
@@ -14,7 +18,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = WindowProcedure;
   windowClass.hInstance = instance;
@@ -25,6 +29,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   HWND window = CreateWindowExW(0, L"LeastWindow", L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                 CW_USEDEFAULT, 459, 348, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
+  if (std::wcscmp(arguments, L"buttons") == 0) {
+    constexpr int kTops[] = {24, 80, 264};
+    for (const int top : kTops) {
+      CreateWindowExW(0, L"BUTTON", L"Кнопка", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                      272, top, 161, 49, window, nullptr, instance, nullptr);
+    }
+  }
   ShowWindow(window, show);
   UpdateWindow(window);
   MSG message;
