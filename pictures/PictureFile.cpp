@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -48,7 +49,10 @@ std::string AsciiLower(std::string_view text) {
   return lower;
 }
 
-// Reads at an offset, so that seeking is only remembering where the next read starts.
+// Reads at an offset, so that seeking is only remembering where the next read starts, and in
+// blocks far larger than the decoder asks for: a read is a round trip to the system (under Wine
+// to its server), a question picture fits in one block, and a large file is read at most one
+// block past what the decode needs.
 class SystemFile final : public PictureFileInput {
  public:
 #ifdef _WIN32
@@ -70,10 +74,25 @@ class SystemFile final : public PictureFileInput {
   std::size_t Read(unsigned char* buffer, std::size_t size) override {
     std::size_t total = 0;
     while (!failed_ && total < size) {
-      const std::size_t got = ReadAt(buffer + total, size - total, offset_);
-      if (got == 0) break;
-      total += got;
-      offset_ += got;
+      if (offset_ >= blockStart_ && offset_ < blockStart_ + block_.size()) {
+        const auto from = static_cast<std::size_t>(offset_ - blockStart_);
+        const std::size_t count = std::min(size - total, block_.size() - from);
+        std::memcpy(buffer + total, block_.data() + from, count);
+        total += count;
+        offset_ += count;
+        continue;
+      }
+      if (size - total >= BlockSize) {
+        const std::size_t got = ReadAt(buffer + total, size - total, offset_);
+        if (got == 0) break;
+        total += got;
+        offset_ += got;
+        continue;
+      }
+      block_.resize(BlockSize);
+      block_.resize(ReadAt(block_.data(), BlockSize, offset_));
+      blockStart_ = offset_;
+      if (block_.empty()) break;
     }
     return total;
   }
@@ -116,10 +135,15 @@ class SystemFile final : public PictureFileInput {
 #endif
   }
 
+  static constexpr std::size_t BlockSize = std::size_t{1} << 18;
+
   Handle handle_;
   std::uint64_t size_;
   std::uint64_t offset_ = 0;
   bool failed_ = false;
+  // The bytes last read from the file, from blockStart_ on.
+  std::vector<unsigned char> block_;
+  std::uint64_t blockStart_ = 0;
 };
 
 class SystemFiles final : public PictureFiles {

@@ -33,12 +33,12 @@ inline constexpr std::chrono::milliseconds PictureLoadLimit =
 
 // Opens the file at path (relative to the working directory), picks the decoder by the text after
 // the last "." of the name, case-insensitively, and decodes no more than the visible area. A JPEG
-// file is read only as far as that decode needs. Throws FileOpenError (also when reading fails),
-// UnknownExtensionError, JpegError or PictureFormatError. The opening, reading and decoding run
-// on a worker that the caller waits for no longer than `limit`: a file system that stalls an open
-// or a read past it gives FileOpenError, and what the worker makes of the file, if it ever ends,
-// is dropped. For a display at `dpi` a JPEG file comes decoded at that scale where DecodeJpegAt
-// can (see Picture::Dpi); other files come at PictureDpi.
+// file is read no more than a block (256 KB) past what that decode needs. Throws FileOpenError
+// (also when reading fails), UnknownExtensionError, JpegError or PictureFormatError. The opening,
+// reading and decoding run on a worker that the caller waits for no longer than `limit`: a file
+// system that stalls an open or a read past it gives FileOpenError, and what the worker makes of
+// the file, if it ever ends, is dropped. For a display at `dpi` a JPEG file comes decoded at that
+// scale where DecodeJpegAt can (see Picture::Dpi); other files come at PictureDpi.
 Picture LoadPictureFile(const std::string& path, PictureSize visible, int dpi = PictureDpi);
 Picture LoadPictureFile(const std::string& path, PictureSize visible,
                         std::shared_ptr<const PictureFiles> files,
