@@ -46,6 +46,8 @@ struct TControl::Impl {
   // A click of a child window, as BN_CLICKED reports it.
   std::function<void()> click;
   std::function<void(const DRAWITEMSTRUCT&)> drawItem;
+  // After the visual style changed, for a control that keeps what it draws with.
+  std::function<void()> styleChanged;
   // After the font that applies changed.
   std::function<void()> fontChanged;
   // Pixels a painted control may draw beyond its bounds on either side: the installed faces'
