@@ -116,6 +116,24 @@ void DeviceBitmap::Draw(HDC dc, int x, int y, int maxWidth, int maxHeight) const
   DeleteDC(source);
 }
 
+void ReplacedProcedures::Replace(HWND window, WNDPROC procedure) {
+  before_[window] = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
+  SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+}
+
+LRESULT ReplacedProcedures::PassOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto found = before_.find(window);
+  if (found == before_.end()) return DefWindowProcW(window, message, wParam, lParam);
+  const WNDPROC before = found->second;
+  if (message == WM_NCDESTROY) before_.erase(found);
+  return CallWindowProcW(before, window, message, wParam, lParam);
+}
+
+WNDPROC ReplacedProcedures::Before(HWND window) const {
+  const auto found = before_.find(window);
+  return found != before_.end() ? found->second : nullptr;
+}
+
 Picture DisabledLook(const Picture& glyph) {
   Picture faded(glyph.Natural(), glyph.Stored());
   const PictureSize size = glyph.Stored();
