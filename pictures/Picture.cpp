@@ -2,11 +2,23 @@
 
 #include "pictures/PictureErrors.h"
 
-Picture::Picture(PictureSize natural, PictureSize stored, int dpi)
+namespace {
+
+std::size_t StrideOf(int width, PixelLayout layout) {
+  const std::size_t bytes =
+      static_cast<std::size_t>(width) * (layout == PixelLayout::Bgra32 ? 4 : 3);
+  return layout == PixelLayout::Rgb24 ? bytes : (bytes + 3) / 4 * 4;
+}
+
+}  // namespace
+
+Picture::Picture(PictureSize natural, PictureSize stored, int dpi, PixelLayout layout)
     : natural_(natural),
       stored_(stored),
       dpi_(dpi),
-      rgb_(static_cast<std::size_t>(stored.Width) * static_cast<std::size_t>(stored.Height) * 3) {}
+      layout_(layout),
+      stride_(StrideOf(stored.Width, layout)),
+      rgb_(stride_ * static_cast<std::size_t>(stored.Height)) {}
 
 JpegError::JpegError(int code)
     : PlatformError("JPEG error #" + std::to_string(code)), code_(code) {}

@@ -184,14 +184,15 @@ std::vector<unsigned char> ReadAll(PictureFileInput& file) {
   return bytes;
 }
 
-Picture LoadNow(const std::string& path, PictureSize visible, int dpi, const PictureFiles& files) {
+Picture LoadNow(const std::string& path, PictureSize visible, int dpi, PixelLayout layout,
+                const PictureFiles& files) {
   const std::unique_ptr<PictureFileInput> file = files.Open(path);
   if (file == nullptr) throw FileOpenError(path);
   const std::string extension = ExtensionOf(path);
   const std::string kind = AsciiLower(extension);
   if (kind == "jpg" || kind == "jpeg") {
     try {
-      Picture picture = DecodeJpegAt(*file, visible, dpi);
+      Picture picture = DecodeJpegAt(*file, visible, dpi, {}, layout);
       if (file->Failed()) throw FileOpenError(path);
       return picture;
     } catch (const JpegError&) {
@@ -264,28 +265,28 @@ std::shared_ptr<const PictureFiles> SystemPictureFiles() {
   return files;
 }
 
-Picture LoadPictureFile(const std::string& path, PictureSize visible, int dpi) {
-  return LoadPictureFile(path, visible, SystemPictureFiles(), PictureLoadLimit, dpi);
+Picture LoadPictureFile(const std::string& path, PictureSize visible, int dpi, PixelLayout layout) {
+  return LoadPictureFile(path, visible, SystemPictureFiles(), PictureLoadLimit, dpi, layout);
 }
 
 Picture LoadPictureFile(const std::string& path, PictureSize visible,
                         std::shared_ptr<const PictureFiles> files, std::chrono::milliseconds limit,
-                        int dpi) {
+                        int dpi, PixelLayout layout) {
   auto outcome = std::make_shared<Outcome>();
   std::shared_ptr<Worker> worker;
   try {
     worker = ClaimWorker();
   } catch (const std::system_error&) {
     // No thread to be had: the load runs here, as it would without the deadline.
-    return LoadNow(path, visible, dpi, *files);
+    return LoadNow(path, visible, dpi, layout, *files);
   }
   {
     const std::lock_guard lock(worker->mutex);
-    worker->job = [self = worker.get(), outcome, path, visible, dpi, files] {
+    worker->job = [self = worker.get(), outcome, path, visible, dpi, layout, files] {
       Picture picture;
       std::exception_ptr error;
       try {
-        picture = LoadNow(path, visible, dpi, *files);
+        picture = LoadNow(path, visible, dpi, layout, *files);
       } catch (...) {
         error = std::current_exception();
       }

@@ -38,11 +38,14 @@ inline constexpr std::chrono::milliseconds PictureLoadLimit =
 // reading and decoding run on a worker that the caller waits for no longer than `limit`: a file
 // system that stalls an open or a read past it gives FileOpenError, and what the worker makes of
 // the file, if it ever ends, is dropped. For a display at `dpi` a JPEG file comes decoded at that
-// scale where DecodeJpegAt can (see Picture::Dpi); other files come at PictureDpi.
-Picture LoadPictureFile(const std::string& path, PictureSize visible, int dpi = PictureDpi);
+// scale where DecodeJpegAt can (see Picture::Dpi); other files come at PictureDpi. A JPEG file
+// comes in `layout`, the byte order its caller draws from; other files come as R G B.
+Picture LoadPictureFile(const std::string& path, PictureSize visible, int dpi = PictureDpi,
+                        PixelLayout layout = PixelLayout::Rgb24);
 Picture LoadPictureFile(const std::string& path, PictureSize visible,
                         std::shared_ptr<const PictureFiles> files,
-                        std::chrono::milliseconds limit = PictureLoadLimit, int dpi = PictureDpi);
+                        std::chrono::milliseconds limit = PictureLoadLimit, int dpi = PictureDpi,
+                        PixelLayout layout = PixelLayout::Rgb24);
 
 // The same decoders on bytes already in memory; extension without the dot.
 Picture DecodePicture(std::span<const unsigned char> bytes, std::string_view extension,

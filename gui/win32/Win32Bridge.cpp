@@ -134,6 +134,25 @@ WNDPROC ReplacedProcedures::Before(HWND window) const {
   return found != before_.end() ? found->second : nullptr;
 }
 
+bool DrawPictureRows(HDC dc, const Picture& picture, int x, int y, int maxWidth, int maxHeight) {
+  const PixelLayout layout = picture.Layout();
+  if (layout == PixelLayout::Rgb24) return false;
+  const PictureSize size = picture.Stored();
+  const int width = std::min(size.Width, maxWidth);
+  const int height = std::min(size.Height, maxHeight);
+  if (picture.Empty() || width <= 0 || height <= 0) return true;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = size.Width;
+  info.bmiHeader.biHeight = -height;  // the top rows, top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = layout == PixelLayout::Bgra32 ? 32 : 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  StretchDIBits(dc, x, y, width, height, 0, 0, width, height, picture.Row(0), &info, DIB_RGB_COLORS,
+                SRCCOPY);
+  return true;
+}
+
 Picture DisabledLook(const Picture& glyph) {
   Picture faded(glyph.Natural(), glyph.Stored());
   const PictureSize size = glyph.Stored();
@@ -163,7 +182,7 @@ const DeviceBitmap& ScaledBitmap::At(int dpi) {
   const int height = MulDiv(size.Height, dpi, picture_.Dpi());
   bitmap_ = width == size.Width && height == size.Height
                 ? DeviceBitmap(picture_)
-                : DeviceBitmap(Resampled(picture_, width, height));
+                : DeviceBitmap(Resampled(AsRgb(picture_), width, height));
   return bitmap_;
 }
 

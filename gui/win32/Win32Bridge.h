@@ -49,6 +49,11 @@ class DeviceBitmap {
   int height_ = 0;
 };
 
+// Draws at most maxWidth x maxHeight pixels of a picture from its top-left corner at (x, y),
+// straight from its memory; false for a picture whose rows a device-independent bitmap cannot
+// hold (R G B), which is drawn through a DeviceBitmap instead.
+bool DrawPictureRows(HDC dc, const Picture& picture, int x, int y, int maxWidth, int maxHeight);
+
 // A picture as a bitmap at a window's scale, resampled once for each scale it is asked at other
 // than the one it was decoded for.
 class ScaledBitmap {
