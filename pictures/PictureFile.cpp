@@ -206,10 +206,54 @@ Picture LoadNow(const std::string& path, PictureSize visible, int dpi, PixelLayo
   return DecodePicture(bytes, extension, visible);
 }
 
+#ifdef _WIN32
+// The system's own lock and condition variable. Under std::mutex and std::condition_variable
+// here lie winpthreads' condition variables, which wait on kernel objects: under Wine a round
+// trip to its server on either side of each handover. These wait on an address, in the process.
+class Lock {
+ public:
+  void lock() { AcquireSRWLockExclusive(&lock_); }
+  void unlock() { ReleaseSRWLockExclusive(&lock_); }
+  SRWLOCK* Native() { return &lock_; }
+
+ private:
+  SRWLOCK lock_ = SRWLOCK_INIT;
+};
+
+class Condition {
+ public:
+  void notify_one() { WakeConditionVariable(&condition_); }
+
+  template <class Ready>
+  void wait(std::unique_lock<Lock>& lock, Ready ready) {
+    while (!ready()) SleepConditionVariableSRW(&condition_, lock.mutex()->Native(), INFINITE, 0);
+  }
+
+  template <class Ready>
+  bool wait_for(std::unique_lock<Lock>& lock, std::chrono::milliseconds limit, Ready ready) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!ready()) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      SleepConditionVariableSRW(&condition_, lock.mutex()->Native(),
+                                static_cast<DWORD>(left.count()), 0);
+    }
+    return true;
+  }
+
+ private:
+  CONDITION_VARIABLE condition_ = CONDITION_VARIABLE_INIT;
+};
+#else
+using Lock = std::mutex;
+using Condition = std::condition_variable;
+#endif
+
 // What the worker hands over, kept alive by whichever of the two ends last.
 struct Outcome {
-  std::mutex mutex;
-  std::condition_variable done;
+  Lock mutex;
+  Condition done;
   bool finished = false;
   Picture picture;
   std::exception_ptr error;
@@ -218,8 +262,8 @@ struct Outcome {
 // A thread that runs one load at a time, for as long as the program runs: a thread made for
 // each load costs about a millisecond under Wine, a fair part of a question picture's load.
 struct Worker {
-  std::mutex mutex;
-  std::condition_variable wake;
+  Lock mutex;
+  Condition wake;
   std::function<void()> job;
   bool busy = false;
 };
