@@ -224,10 +224,10 @@ void FormWindow::ApplyFont(ControlSite& site) {
   if (site.fontChanged) site.fontChanged();
 }
 
-void FormWindow::Invalidate(const RECT& area) {
+void FormWindow::Invalidate(const RECT& area, bool erase) {
   if (window_ == nullptr) return;
   const RECT device = Scale().ToDevice(area);
-  InvalidateRect(window_, &device, TRUE);
+  InvalidateRect(window_, &device, erase ? TRUE : FALSE);
 }
 
 void FormWindow::PaintSites(HDC dc, const RECT& area) {

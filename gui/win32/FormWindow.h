@@ -113,7 +113,8 @@ class FormWindow {
   const TFont& FontOf(const ControlSite& site) const { return site.font ? *site.font : font_; }
   void ApplyFont(ControlSite& site);
 
-  void Invalidate(const RECT& area);
+  // Without erasing, for a control that paints all of its area itself.
+  void Invalidate(const RECT& area, bool erase = true);
   void PaintSites(HDC dc, const RECT& area);
 
   // Tab and Shift+Tab, from the control that has the focus.

@@ -1,5 +1,7 @@
 #include "gui/Image.h"
 
+#include <algorithm>
+
 #include "gui/win32/Win32Application.h"
 
 namespace {
@@ -12,25 +14,43 @@ struct ImageSite : TControl::Impl {
   const Picture* shown = nullptr;
   ScaledBitmap converted;
   bool convertedSet = false;
+  // The box is invalidated and not yet painted: a picture set again before the paint (emptied,
+  // then loaded) needs no second round trip to the window system.
+  bool paintPending = false;
+
+  // The size drawn from the box's corner.
+  SIZE Draw(HDC dc, const DeviceScale& scale, const RECT& box) {
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    if (shown == nullptr || shown->Empty()) return {0, 0};
+    if (shown->Dpi() == scale.Dpi() &&
+        DrawPictureRows(dc, *shown, box.left, box.top, width, height)) {
+      return {std::min(shown->Stored().Width, width), std::min(shown->Stored().Height, height)};
+    }
+    if (!convertedSet) {
+      converted.SetPicture(*shown);
+      convertedSet = true;
+    }
+    const DeviceBitmap& bitmap = converted.At(scale.Dpi());
+    bitmap.Draw(dc, box.left, box.top, width, height);
+    return {std::min(bitmap.Width(), width), std::min(bitmap.Height(), height)};
+  }
 };
 
 std::unique_ptr<TControl::Impl> MakeImage() {
   auto site = std::make_unique<ImageSite>();
   ImageSite* painted = site.get();
   site->paint = [painted](HDC dc, const DeviceScale& scale) {
-    if (painted->shown == nullptr) return;
+    painted->paintPending = false;
     const RECT box = scale.ToDevice(painted->bounds);
-    const int width = box.right - box.left;
-    const int height = box.bottom - box.top;
-    if (painted->shown->Dpi() == scale.Dpi() &&
-        DrawPictureRows(dc, *painted->shown, box.left, box.top, width, height)) {
-      return;
-    }
-    if (!painted->convertedSet) {
-      painted->converted.SetPicture(*painted->shown);
-      painted->convertedSet = true;
-    }
-    painted->converted.At(scale.Dpi()).Draw(dc, box.left, box.top, width, height);
+    const SIZE drawn = painted->Draw(dc, scale, box);
+    // The box is invalidated without its background erased, so that a picture that fills it is
+    // drawn once and not over a fill: what it leaves of the box is filled here.
+    HBRUSH background = GetSysColorBrush(COLOR_BTNFACE);
+    const RECT right{box.left + drawn.cx, box.top, box.right, box.bottom};
+    const RECT below{box.left, box.top + drawn.cy, box.left + drawn.cx, box.bottom};
+    if (right.left < right.right) FillRect(dc, &right, background);
+    if (below.top < below.bottom) FillRect(dc, &below, background);
   };
   return site;
 }
@@ -44,7 +64,10 @@ void TImage::ShowPicture() {
   site.shown = &picture_;
   site.converted = ScaledBitmap();
   site.convertedSet = false;
-  WindowOf(Owner()).Invalidate(site.bounds);
+  FormWindow& form = WindowOf(Owner());
+  if (site.paintPending && form.Existing() != nullptr) return;
+  form.Invalidate(site.bounds, false);
+  site.paintPending = form.Existing() != nullptr;
 }
 
 int TImage::DisplayDpi() const {
