@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,21 @@ enum class PixelLayout {
   Rgb24,   // R G B
   Bgr24,   // B G R
   Bgra32,  // B G R 255: 32-bit device-independent bitmaps and icon images
+};
+
+// Allocates the pixels of pictures, and keeps the memory of one picture of a question box's size
+// when it goes, for the next: such memory comes from the system in fresh pages and goes back to
+// it, and under Wine taking a fresh page costs about what decoding into it does.
+struct PixelAllocator {
+  using value_type = std::uint8_t;
+  template <class U>
+  struct rebind {
+    static_assert(std::is_same_v<U, std::uint8_t>);
+    using other = PixelAllocator;
+  };
+  std::uint8_t* allocate(std::size_t size);
+  void deallocate(std::uint8_t* pixels, std::size_t size) noexcept;
+  friend bool operator==(const PixelAllocator&, const PixelAllocator&) = default;
 };
 
 // A decoded picture: its natural size, and the pixels of the part that can ever be shown (the
@@ -63,7 +79,7 @@ class Picture {
   int dpi_ = PictureDpi;
   PixelLayout layout_ = PixelLayout::Rgb24;
   std::size_t stride_ = 0;
-  std::vector<std::uint8_t> rgb_;
+  std::vector<std::uint8_t, PixelAllocator> rgb_;
   std::string text_;
 };
 
