@@ -12,6 +12,6 @@ void TImage::Clear() {
 }
 
 void TImage::LoadFromFile(const std::string& path) {
-  ::Picture loaded = LoadPictureFile(path, {Width(), Height()}, DisplayDpi());
+  ::Picture loaded = LoadPictureFile(path, {Width(), Height()}, DisplayDpi(), DisplayLayout());
   SetPicture(std::move(loaded));
 }

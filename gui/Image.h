@@ -24,8 +24,10 @@ class TImage : public TControl {
  private:
   // The back end shows picture_ anew.
   void ShowPicture();
-  // The display density the back end draws the box at, in pictures' terms (Picture::Dpi).
+  // The display density the back end draws the box at, in pictures' terms (Picture::Dpi), and
+  // the byte order it draws a picture from without turning it into another.
   int DisplayDpi() const;
+  PixelLayout DisplayLayout() const;
 
   ::Picture picture_;
 };

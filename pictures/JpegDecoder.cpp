@@ -67,7 +67,9 @@ struct JpegJob {
   int naturalHeight;
   int storedWidth;
   int storedHeight;
-  int channels;
+  // The byte order of the picture's rows, and whether libjpeg gives CMYK to turn into it.
+  PixelLayout layout;
+  bool cmyk;
   // Set between the two stages: where row y of the picture goes.
   std::uint8_t* target;
   std::size_t targetStride;
@@ -227,13 +229,28 @@ std::uint8_t Scale(unsigned value, unsigned k) {
 
 // Four-component files are taken as Adobe writes them, inverted (a stored 255 is no ink), with
 // or without the Adobe marker, as libjpeg-turbo's own tools do.
-void CmykToRgb(const JSAMPLE* source, std::uint8_t* target, int width) {
-  for (int x = 0; x < width; ++x, source += 4, target += 3) {
+void CmykToRgb(const JSAMPLE* source, std::uint8_t* target, int width, PixelLayout layout) {
+  const int step = layout == PixelLayout::Bgra32 ? 4 : 3;
+  const int red = layout == PixelLayout::Rgb24 ? 0 : 2;
+  for (int x = 0; x < width; ++x, source += 4, target += step) {
     const unsigned k = source[3];
-    target[0] = Scale(source[0], k);
+    target[red] = Scale(source[0], k);
     target[1] = Scale(source[1], k);
-    target[2] = Scale(source[2], k);
+    target[2 - red] = Scale(source[2], k);
+    if (step == 4) target[3] = 255;
   }
+}
+
+J_COLOR_SPACE ColorSpaceOf(PixelLayout layout) {
+  switch (layout) {
+    case PixelLayout::Bgr24:
+      return JCS_EXT_BGR;
+    case PixelLayout::Bgra32:
+      return JCS_EXT_BGRA;
+    case PixelLayout::Rgb24:
+      break;
+  }
+  return JCS_RGB;
 }
 
 // The fewest eighths of the natural size that still reach the wanted size, or all eight for a
@@ -310,13 +327,8 @@ int ReadJpegHeader(JpegJob* job) {
 
   job->naturalWidth = static_cast<int>(cinfo->image_width);
   job->naturalHeight = static_cast<int>(cinfo->image_height);
-  if (cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK) {
-    cinfo->out_color_space = JCS_CMYK;
-    job->channels = 4;
-  } else {
-    cinfo->out_color_space = JCS_RGB;
-    job->channels = 3;
-  }
+  job->cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+  cinfo->out_color_space = job->cmyk ? JCS_CMYK : ColorSpaceOf(job->layout);
   if (!job->scaled) {
     int width = job->naturalWidth;
     int height = job->naturalHeight;
@@ -352,14 +364,14 @@ int DecodeJpegRows(JpegJob* job) {
     jpeg_crop_scanline(cinfo, &xoffset, &cropWidth);
   }
 
-  // RGB rows as wide as the picture's go straight into it; others pass through one row of
-  // libjpeg's own.
+  // Rows in the picture's byte order and as wide as the picture's go straight into it; others
+  // pass through one row of libjpeg's own.
   const bool direct =
-      job->channels == 3 && cinfo->output_width == static_cast<JDIMENSION>(job->storedWidth);
+      !job->cmyk && cinfo->output_width == static_cast<JDIMENSION>(job->storedWidth);
   JSAMPARRAY spare = nullptr;
   if (!direct) {
     spare = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                        cinfo->output_width * job->channels, 1);
+                                        cinfo->output_width * cinfo->output_components, 1);
   }
   while (cinfo->output_scanline < static_cast<JDIMENSION>(job->storedHeight)) {
     std::uint8_t* row = job->target + job->targetStride * cinfo->output_scanline;
@@ -367,10 +379,11 @@ int DecodeJpegRows(JpegJob* job) {
       JSAMPROW rows[1] = {row};
       jpeg_read_scanlines(cinfo, rows, 1);
     } else if (jpeg_read_scanlines(cinfo, spare, 1) == 1) {
-      if (job->channels == 3) {
-        std::memcpy(row, spare[0], static_cast<std::size_t>(job->storedWidth) * 3);
+      if (!job->cmyk) {
+        std::memcpy(row, spare[0],
+                    static_cast<std::size_t>(job->storedWidth) * cinfo->output_components);
       } else {
-        CmykToRgb(spare[0], row, job->storedWidth);
+        CmykToRgb(spare[0], row, job->storedWidth, job->layout);
       }
     }
   }
@@ -420,13 +433,13 @@ Picture Decode(JpegJob& job) {
 
   const PictureSize stored{job.storedWidth, job.storedHeight};
   Picture picture(job.scaled ? stored : PictureSize{job.naturalWidth, job.naturalHeight}, stored,
-                  job.dpi);
+                  job.dpi, job.layout);
   if (job.xmp != nullptr) {
     picture.SetText(XmpDescription({reinterpret_cast<const char*>(job.xmp), job.xmpLength}));
   }
   if (picture.Empty()) return picture;
   job.target = picture.Row(0);
-  job.targetStride = static_cast<std::size_t>(job.storedWidth) * 3;
+  job.targetStride = picture.Stride();
   if (DecodeJpegRows(&job) != 0) throw JpegError(job.failure);
   return picture;
 }
@@ -486,10 +499,15 @@ bool DecodesAtDpi(int dpi) {
   return dpi >= PictureDpi && dpi <= 2 * PictureDpi && dpi * 8 % PictureDpi == 0;
 }
 
-Picture DecodeJpegAt(JpegInput& input, PictureSize visible, int dpi, const JpegLimits& limits) {
-  if (!DecodesAtDpi(dpi)) return DecodeJpeg(input, visible, limits);
+Picture DecodeJpegAt(JpegInput& input, PictureSize visible, int dpi, const JpegLimits& limits,
+                     PixelLayout layout) {
   JpegJob job;
   Prepare(job, input, limits);
+  job.layout = layout;
+  if (!DecodesAtDpi(dpi)) {
+    SetVisible(job, visible);
+    return Decode(job);
+  }
   SetVisible(job, {DisplayPixels(visible.Width, dpi), DisplayPixels(visible.Height, dpi)});
   job.eighths = dpi * 8 / PictureDpi;
   job.dpi = dpi;
@@ -497,9 +515,9 @@ Picture DecodeJpegAt(JpegInput& input, PictureSize visible, int dpi, const JpegL
 }
 
 Picture DecodeJpegAt(std::span<const unsigned char> bytes, PictureSize visible, int dpi,
-                     const JpegLimits& limits) {
+                     const JpegLimits& limits, PixelLayout layout) {
   MemoryInput input(bytes);
-  return DecodeJpegAt(input, visible, dpi, limits);
+  return DecodeJpegAt(input, visible, dpi, limits, layout);
 }
 
 Picture DecodeJpegScaled(JpegInput& input, PictureSize atLeast, const JpegLimits& limits) {

@@ -56,11 +56,13 @@ Picture DecodeJpeg(std::span<const unsigned char> bytes, PictureSize visible,
 // As DecodeJpeg, for a display at `dpi`: the picture enlarged by libjpeg's own DCT scaling to
 // dpi / PictureDpi (10/8 at 120, 12/8 at 144, 16/8 at 192), cut to `visible` at that scale, with
 // Dpi() set to it. At a density that is no whole number of eighths from 8/8 to 16/8 the picture
-// comes as DecodeJpeg gives it, Dpi() PictureDpi, for the caller to scale.
+// comes as DecodeJpeg gives it, Dpi() PictureDpi, for the caller to scale. The rows come in
+// `layout`, libjpeg's own colour conversion writing them so.
 bool DecodesAtDpi(int dpi);
-Picture DecodeJpegAt(JpegInput& input, PictureSize visible, int dpi, const JpegLimits& limits = {});
+Picture DecodeJpegAt(JpegInput& input, PictureSize visible, int dpi, const JpegLimits& limits = {},
+                     PixelLayout layout = PixelLayout::Rgb24);
 Picture DecodeJpegAt(std::span<const unsigned char> bytes, PictureSize visible, int dpi,
-                     const JpegLimits& limits = {});
+                     const JpegLimits& limits = {}, PixelLayout layout = PixelLayout::Rgb24);
 
 // The whole picture, decoded by libjpeg's own DCT scaling at the fewest eighths of its size
 // (1/8, 2/8 ... 8/8) that still make it at least `atLeast` in both directions; a picture smaller

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -48,7 +49,10 @@ std::string AsciiLower(std::string_view text) {
   return lower;
 }
 
-// Reads at an offset, so that seeking is only remembering where the next read starts.
+// Reads at an offset, so that seeking is only remembering where the next read starts, and in
+// blocks far larger than the decoder asks for: a read is a round trip to the system (under Wine
+// to its server), a question picture fits in one block, and a large file is read at most one
+// block past what the decode needs.
 class SystemFile final : public PictureFileInput {
  public:
 #ifdef _WIN32
@@ -70,10 +74,25 @@ class SystemFile final : public PictureFileInput {
   std::size_t Read(unsigned char* buffer, std::size_t size) override {
     std::size_t total = 0;
     while (!failed_ && total < size) {
-      const std::size_t got = ReadAt(buffer + total, size - total, offset_);
-      if (got == 0) break;
-      total += got;
-      offset_ += got;
+      if (offset_ >= blockStart_ && offset_ < blockStart_ + block_.size()) {
+        const auto from = static_cast<std::size_t>(offset_ - blockStart_);
+        const std::size_t count = std::min(size - total, block_.size() - from);
+        std::memcpy(buffer + total, block_.data() + from, count);
+        total += count;
+        offset_ += count;
+        continue;
+      }
+      if (size - total >= BlockSize) {
+        const std::size_t got = ReadAt(buffer + total, size - total, offset_);
+        if (got == 0) break;
+        total += got;
+        offset_ += got;
+        continue;
+      }
+      block_.resize(BlockSize);
+      block_.resize(ReadAt(block_.data(), BlockSize, offset_));
+      blockStart_ = offset_;
+      if (block_.empty()) break;
     }
     return total;
   }
@@ -116,10 +135,15 @@ class SystemFile final : public PictureFileInput {
 #endif
   }
 
+  static constexpr std::size_t BlockSize = std::size_t{1} << 18;
+
   Handle handle_;
   std::uint64_t size_;
   std::uint64_t offset_ = 0;
   bool failed_ = false;
+  // The bytes last read from the file, from blockStart_ on.
+  std::vector<unsigned char> block_;
+  std::uint64_t blockStart_ = 0;
 };
 
 class SystemFiles final : public PictureFiles {
@@ -160,14 +184,15 @@ std::vector<unsigned char> ReadAll(PictureFileInput& file) {
   return bytes;
 }
 
-Picture LoadNow(const std::string& path, PictureSize visible, int dpi, const PictureFiles& files) {
+Picture LoadNow(const std::string& path, PictureSize visible, int dpi, PixelLayout layout,
+                const PictureFiles& files) {
   const std::unique_ptr<PictureFileInput> file = files.Open(path);
   if (file == nullptr) throw FileOpenError(path);
   const std::string extension = ExtensionOf(path);
   const std::string kind = AsciiLower(extension);
   if (kind == "jpg" || kind == "jpeg") {
     try {
-      Picture picture = DecodeJpegAt(*file, visible, dpi);
+      Picture picture = DecodeJpegAt(*file, visible, dpi, {}, layout);
       if (file->Failed()) throw FileOpenError(path);
       return picture;
     } catch (const JpegError&) {
@@ -181,10 +206,54 @@ Picture LoadNow(const std::string& path, PictureSize visible, int dpi, const Pic
   return DecodePicture(bytes, extension, visible);
 }
 
+#ifdef _WIN32
+// The system's own lock and condition variable. Under std::mutex and std::condition_variable
+// here lie winpthreads' condition variables, which wait on kernel objects: under Wine a round
+// trip to its server on either side of each handover. These wait on an address, in the process.
+class Lock {
+ public:
+  void lock() { AcquireSRWLockExclusive(&lock_); }
+  void unlock() { ReleaseSRWLockExclusive(&lock_); }
+  SRWLOCK* Native() { return &lock_; }
+
+ private:
+  SRWLOCK lock_ = SRWLOCK_INIT;
+};
+
+class Condition {
+ public:
+  void notify_one() { WakeConditionVariable(&condition_); }
+
+  template <class Ready>
+  void wait(std::unique_lock<Lock>& lock, Ready ready) {
+    while (!ready()) SleepConditionVariableSRW(&condition_, lock.mutex()->Native(), INFINITE, 0);
+  }
+
+  template <class Ready>
+  bool wait_for(std::unique_lock<Lock>& lock, std::chrono::milliseconds limit, Ready ready) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!ready()) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      SleepConditionVariableSRW(&condition_, lock.mutex()->Native(),
+                                static_cast<DWORD>(left.count()), 0);
+    }
+    return true;
+  }
+
+ private:
+  CONDITION_VARIABLE condition_ = CONDITION_VARIABLE_INIT;
+};
+#else
+using Lock = std::mutex;
+using Condition = std::condition_variable;
+#endif
+
 // What the worker hands over, kept alive by whichever of the two ends last.
 struct Outcome {
-  std::mutex mutex;
-  std::condition_variable done;
+  Lock mutex;
+  Condition done;
   bool finished = false;
   Picture picture;
   std::exception_ptr error;
@@ -193,8 +262,8 @@ struct Outcome {
 // A thread that runs one load at a time, for as long as the program runs: a thread made for
 // each load costs about a millisecond under Wine, a fair part of a question picture's load.
 struct Worker {
-  std::mutex mutex;
-  std::condition_variable wake;
+  Lock mutex;
+  Condition wake;
   std::function<void()> job;
   bool busy = false;
 };
@@ -240,28 +309,28 @@ std::shared_ptr<const PictureFiles> SystemPictureFiles() {
   return files;
 }
 
-Picture LoadPictureFile(const std::string& path, PictureSize visible, int dpi) {
-  return LoadPictureFile(path, visible, SystemPictureFiles(), PictureLoadLimit, dpi);
+Picture LoadPictureFile(const std::string& path, PictureSize visible, int dpi, PixelLayout layout) {
+  return LoadPictureFile(path, visible, SystemPictureFiles(), PictureLoadLimit, dpi, layout);
 }
 
 Picture LoadPictureFile(const std::string& path, PictureSize visible,
                         std::shared_ptr<const PictureFiles> files, std::chrono::milliseconds limit,
-                        int dpi) {
+                        int dpi, PixelLayout layout) {
   auto outcome = std::make_shared<Outcome>();
   std::shared_ptr<Worker> worker;
   try {
     worker = ClaimWorker();
   } catch (const std::system_error&) {
     // No thread to be had: the load runs here, as it would without the deadline.
-    return LoadNow(path, visible, dpi, *files);
+    return LoadNow(path, visible, dpi, layout, *files);
   }
   {
     const std::lock_guard lock(worker->mutex);
-    worker->job = [self = worker.get(), outcome, path, visible, dpi, files] {
+    worker->job = [self = worker.get(), outcome, path, visible, dpi, layout, files] {
       Picture picture;
       std::exception_ptr error;
       try {
-        picture = LoadNow(path, visible, dpi, *files);
+        picture = LoadNow(path, visible, dpi, layout, *files);
       } catch (...) {
         error = std::current_exception();
       }

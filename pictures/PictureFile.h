@@ -33,16 +33,19 @@ inline constexpr std::chrono::milliseconds PictureLoadLimit =
 
 // Opens the file at path (relative to the working directory), picks the decoder by the text after
 // the last "." of the name, case-insensitively, and decodes no more than the visible area. A JPEG
-// file is read only as far as that decode needs. Throws FileOpenError (also when reading fails),
-// UnknownExtensionError, JpegError or PictureFormatError. The opening, reading and decoding run
-// on a worker that the caller waits for no longer than `limit`: a file system that stalls an open
-// or a read past it gives FileOpenError, and what the worker makes of the file, if it ever ends,
-// is dropped. For a display at `dpi` a JPEG file comes decoded at that scale where DecodeJpegAt
-// can (see Picture::Dpi); other files come at PictureDpi.
-Picture LoadPictureFile(const std::string& path, PictureSize visible, int dpi = PictureDpi);
+// file is read no more than a block (256 KB) past what that decode needs. Throws FileOpenError
+// (also when reading fails), UnknownExtensionError, JpegError or PictureFormatError. The opening,
+// reading and decoding run on a worker that the caller waits for no longer than `limit`: a file
+// system that stalls an open or a read past it gives FileOpenError, and what the worker makes of
+// the file, if it ever ends, is dropped. For a display at `dpi` a JPEG file comes decoded at that
+// scale where DecodeJpegAt can (see Picture::Dpi); other files come at PictureDpi. A JPEG file
+// comes in `layout`, the byte order its caller draws from; other files come as R G B.
+Picture LoadPictureFile(const std::string& path, PictureSize visible, int dpi = PictureDpi,
+                        PixelLayout layout = PixelLayout::Rgb24);
 Picture LoadPictureFile(const std::string& path, PictureSize visible,
                         std::shared_ptr<const PictureFiles> files,
-                        std::chrono::milliseconds limit = PictureLoadLimit, int dpi = PictureDpi);
+                        std::chrono::milliseconds limit = PictureLoadLimit, int dpi = PictureDpi,
+                        PixelLayout layout = PixelLayout::Rgb24);
 
 // The same decoders on bytes already in memory; extension without the dot.
 Picture DecodePicture(std::span<const unsigned char> bytes, std::string_view extension,

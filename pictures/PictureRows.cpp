@@ -15,21 +15,34 @@ void WritePictureRows(const Picture& picture, PixelLayout layout, std::uint8_t* 
                       std::size_t stride) {
   const PictureSize size = picture.Stored();
   const auto width = static_cast<std::size_t>(size.Width);
+  const PixelLayout own = picture.Layout();
+  const int fromStep = BytesPerPixel(own);
+  const int toStep = BytesPerPixel(layout);
+  // Where R and B are in a pixel of each.
+  const int fromRed = own == PixelLayout::Rgb24 ? 0 : 2;
+  const int toRed = layout == PixelLayout::Rgb24 ? 0 : 2;
   for (int y = 0; y < size.Height; ++y) {
     const std::uint8_t* from = picture.Row(y);
     std::uint8_t* to = destination + static_cast<std::size_t>(y) * stride;
-    if (layout == PixelLayout::Rgb24) {
-      std::memcpy(to, from, width * 3);
+    if (layout == own) {
+      std::memcpy(to, from, width * static_cast<std::size_t>(toStep));
       continue;
     }
-    const int step = BytesPerPixel(layout);
-    for (std::size_t x = 0; x < width; ++x, from += 3, to += step) {
-      to[0] = from[2];
+    for (std::size_t x = 0; x < width; ++x, from += fromStep, to += toStep) {
+      to[toRed] = from[fromRed];
       to[1] = from[1];
-      to[2] = from[0];
-      if (step == 4) to[3] = 255;
+      to[2 - toRed] = from[2 - fromRed];
+      if (toStep == 4) to[3] = 255;
     }
   }
+}
+
+Picture AsRgb(const Picture& picture) {
+  if (picture.Layout() == PixelLayout::Rgb24) return picture;
+  Picture rgb(picture.Natural(), picture.Stored(), picture.Dpi());
+  WritePictureRows(picture, PixelLayout::Rgb24, rgb.Row(0), rgb.Stride());
+  rgb.SetText(picture.Text());
+  return rgb;
 }
 
 Picture PictureFromRows(const std::uint8_t* source, std::ptrdiff_t stride, PixelLayout layout,

@@ -1,7 +1,9 @@
 // A next-question click in the test window (record, move, load, repaint) against the simplest
 // program doing the same work: read the file, decode it with libjpeg into a bitmap at the
-// display's scale (libjpeg's own DCT scaling, in the bitmap's pixel order), paint it. Run in the
-// folder holding imagelib, at the display scale Wine is set to; both paint synchronously.
+// display's scale (libjpeg's own DCT scaling, in the bitmap's pixel order), paint it. The plain
+// program is measured twice: called directly, and clicked through a standard push button of its
+// own, which draws itself pressed and released as any button a click lands on does. Run in the
+// folder holding imagelib, at the display scale Wine is set to; all paint synchronously.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
@@ -58,27 +60,46 @@ RunningTest& Program() {
   return *test;
 }
 
-// The peer: a window that paints one bitmap, replaced by each click.
+// The peer: a window that paints one bitmap, replaced by each click, with or without a push
+// button that the click goes through.
 class PlainViewer {
  public:
-  PlainViewer() {
+  explicit PlainViewer(bool withButton) {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = Procedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = L"PlainViewer";
     RegisterClassW(&windowClass);
-    window_ = CreateWindowExW(0, L"PlainViewer", L"", WS_OVERLAPPEDWINDOW, 700, 0, 800, 1000,
-                              nullptr, nullptr, windowClass.hInstance, this);
+    window_ = CreateWindowExW(0, L"PlainViewer", L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 700, 0,
+                              800, 1000, nullptr, nullptr, windowClass.hInstance, this);
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
     HDC screen = GetDC(nullptr);
     dpi_ = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
+    if (withButton) {
+      // Where the test window has its button, at the same size.
+      button_ =
+          CreateWindowExW(0, L"BUTTON", L"Next", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                          MulDiv(368, dpi_, 96), MulDiv(208, dpi_, 96), MulDiv(73, dpi_, 96),
+                          MulDiv(65, dpi_, 96), window_, nullptr, windowClass.hInstance, nullptr);
+    }
+    ShowWindow(window_, SW_SHOWNOACTIVATE);
     PumpMessages();
   }
 
   void Click() {
+    if (button_ != nullptr) {
+      SendMessageW(button_, BM_CLICK, 0, 0);
+      UpdateWindow(window_);
+      return;
+    }
+    Load();
+    UpdateWindow(window_);
+  }
+
+ private:
+  void Load() {
     question_ = question_ % QuestionCount + 1;
     const std::wstring path = L"imagelib\\qwe" + std::to_wstring(question_) + L".jpg";
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -92,10 +113,8 @@ class PlainViewer {
     CloseHandle(file);
     Decode();
     InvalidateRect(window_, nullptr, FALSE);
-    UpdateWindow(window_);
   }
 
- private:
   void Decode() {
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr errors{};
@@ -143,10 +162,15 @@ class PlainViewer {
       EndPaint(window, &paint);
       return 0;
     }
+    if (message == WM_COMMAND && viewer != nullptr && HIWORD(wParam) == BN_CLICKED) {
+      viewer->Load();
+      return 0;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
   }
 
   HWND window_ = nullptr;
+  HWND button_ = nullptr;
   int dpi_ = 96;
   int question_ = 0;
   std::vector<unsigned char> bytes_;
@@ -156,7 +180,12 @@ class PlainViewer {
 };
 
 PlainViewer& Peer() {
-  static PlainViewer* const viewer = new PlainViewer;
+  static PlainViewer* const viewer = new PlainViewer(false);
+  return *viewer;
+}
+
+PlainViewer& PeerWithButton() {
+  static PlainViewer* const viewer = new PlainViewer(true);
   return *viewer;
 }
 
@@ -172,8 +201,14 @@ void NextClickPlain(benchmark::State& state) {
   for (auto _ : state) peer.Click();
 }
 
+void NextClickPlainButton(benchmark::State& state) {
+  PlainViewer& peer = PeerWithButton();
+  for (auto _ : state) peer.Click();
+}
+
 BENCHMARK(NextClickOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NextClickPlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NextClickPlainButton)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -78,3 +78,8 @@ void TImage::ShowPicture() {
 int TImage::DisplayDpi() const {
   return PictureDpi;
 }
+
+// Turned into the screen's format once, when it is set.
+PixelLayout TImage::DisplayLayout() const {
+  return PixelLayout::Rgb24;
+}

@@ -125,8 +125,11 @@ void RefreshAccessibleNames(const TForm& form) {
 QImage ViewOfPicture(const Picture& picture) {
   if (picture.Empty()) return QImage();
   const PictureSize size = picture.Stored();
-  return QImage(picture.Row(0), size.Width, size.Height, static_cast<qsizetype>(size.Width) * 3,
-                QImage::Format_RGB888);
+  const QImage::Format format = picture.Layout() == PixelLayout::Bgra32  ? QImage::Format_RGB32
+                                : picture.Layout() == PixelLayout::Bgr24 ? QImage::Format_BGR888
+                                                                         : QImage::Format_RGB888;
+  return QImage(picture.Row(0), size.Width, size.Height, static_cast<qsizetype>(picture.Stride()),
+                format);
 }
 
 QImage SmoothlyScaled(const QImage& image, qreal ratio) {

@@ -562,7 +562,12 @@ LRESULT ServeAround(HWND window, LONG object, WPARAM wParam) {
   return Serve(new Kind(window, standard), wParam);
 }
 
-constexpr wchar_t kBaseProcedure[] = L"IqtestBaseProcedure";
+// The procedures of the controls' windows that the accessible objects stand in front of; never
+// destroyed, as a window may be destroyed after the program's static objects are.
+ReplacedProcedures& ControlProcedures() {
+  static auto* const procedures = new ReplacedProcedures;
+  return *procedures;
+}
 
 // The name each edit's and picture button's window was last known by, so that a change of a label
 // it follows is told as a change of its name too.
@@ -614,7 +619,6 @@ void TellFollowingNames(const TForm& form) {
 }
 
 LRESULT CALLBACK ControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto base = reinterpret_cast<WNDPROC>(GetPropW(window, kBaseProcedure));
   if (message == WM_GETOBJECT) {
     LRESULT served = 0;
     if (IsObject(lParam, OBJID_CLIENT)) {
@@ -624,11 +628,11 @@ LRESULT CALLBACK ControlProcedure(HWND window, UINT message, WPARAM wParam, LPAR
     }
     if (served != 0) return served;
   } else if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base));
-    RemovePropW(window, kBaseProcedure);
+    SetWindowLongPtrW(window, GWLP_WNDPROC,
+                      reinterpret_cast<LONG_PTR>(ControlProcedures().Before(window)));
     toldNames.erase(window);
   }
-  return CallWindowProcW(base, window, message, wParam, lParam);
+  return ControlProcedures().PassOn(window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -643,9 +647,7 @@ LRESULT ServeFormAccessible(HWND form, WPARAM wParam, LPARAM lParam) {
 }
 
 void ServeControlAccessible(HWND child) {
-  const LONG_PTR base = GetWindowLongPtrW(child, GWLP_WNDPROC);
-  SetPropW(child, kBaseProcedure, reinterpret_cast<HANDLE>(base));
-  SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProcedure));
+  ControlProcedures().Replace(child, &ControlProcedure);
   const FormWindow* form = FormWindow::Containing(child);
   const ControlSite* site = form != nullptr ? form->SiteOf(child) : nullptr;
   if (site != nullptr && site->window == child && NamedByLabels(*site->control)) {

@@ -11,6 +11,7 @@ namespace {
 struct GlyphButtonSite : TControl::Impl {
   ScaledBitmap glyph;
   ScaledBitmap disabledGlyph;
+  PushButtonFrame frame;
 
   void Draw(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
@@ -18,7 +19,7 @@ struct GlyphButtonSite : TControl::Impl {
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
     const FormWindow* form = FormWindow::Containing(item.hwndItem);
     const DeviceScale scale = form != nullptr ? form->Scale() : DeviceScale();
-    DrawPushButtonFrame(item);
+    frame.Draw(item, scale.Dpi());
     const DeviceBitmap& shown = (disabled ? disabledGlyph : glyph).At(scale.Dpi());
     if (!shown.Empty()) {
       const int width = static_cast<int>(item.rcItem.right - item.rcItem.left);
@@ -40,6 +41,7 @@ std::unique_ptr<TControl::Impl> MakeGlyphButton(const std::function<void()>& onC
   MakeButtonWindow(*site, BS_OWNERDRAW, onClick);
   GlyphButtonSite* drawn = site.get();
   site->drawItem = [drawn](const DRAWITEMSTRUCT& item) { drawn->Draw(item); };
+  site->styleChanged = [drawn] { drawn->frame.StyleChanged(); };
   return site;
 }
 

@@ -5,16 +5,18 @@
 
 namespace {
 
-constexpr wchar_t kButtonProcedure[] = L"IqtestButtonProcedure";
+// Never destroyed, as a window may be destroyed after the program's static objects are.
+ReplacedProcedures& ButtonProcedures() {
+  static auto* const procedures = new ReplacedProcedures;
+  return *procedures;
+}
 
 // The BUTTON class takes a fast second press for a double-click, which an owner-drawn button and
 // one with BS_NOTIFY only report, so the second click would be lost. Pressed again, the button
 // shows it and clicks on the release, as the class does for buttons of neither style.
 LRESULT CALLBACK EveryPressAClick(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto base = reinterpret_cast<WNDPROC>(GetPropW(window, kButtonProcedure));
   if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
-  if (message == WM_NCDESTROY) RemovePropW(window, kButtonProcedure);
-  return CallWindowProcW(base, window, message, wParam, lParam);
+  return ButtonProcedures().PassOn(window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -23,11 +25,7 @@ void MakeButtonWindow(ControlSite& site, DWORD style, const std::function<void()
   // BS_NOTIFY: the form hears of the focus, to give it back later.
   site.windowClass = L"BUTTON";
   site.style = style | BS_NOTIFY;
-  site.made = [&site] {
-    SetPropW(site.window, kButtonProcedure,
-             reinterpret_cast<HANDLE>(GetWindowLongPtrW(site.window, GWLP_WNDPROC)));
-    SetWindowLongPtrW(site.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EveryPressAClick));
-  };
+  site.made = [&site] { ButtonProcedures().Replace(site.window, &EveryPressAClick); };
   site.click = [&onClick] {
     // A copy, so that a handler that replaces itself finishes running.
     const auto handler = onClick;

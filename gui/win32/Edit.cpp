@@ -34,14 +34,15 @@ std::string TEdit::Text() const {
   return site.window != nullptr ? WindowTextOf(site.window) : Utf8FromWide(site.text);
 }
 
-// The caret goes to the end, so that typing goes on after the text.
+// The caret goes to the end, so that typing goes on after the text. The same text is not set
+// again: the edit would repaint itself for nothing.
 void TEdit::SetText(const std::string& text) {
   ControlSite& site = Backend();
   if (site.window == nullptr) {
     site.text = WideFromUtf8(text);
     return;
   }
-  SetWindowTextOf(site.window, text);
+  if (WindowTextOf(site.window) != text) SetWindowTextOf(site.window, text);
   const LRESULT length = GetWindowTextLengthW(site.window);
   SendMessageW(site.window, EM_SETSEL, static_cast<WPARAM>(length), length);
 }

@@ -229,10 +229,10 @@ void FormWindow::ApplyFont(ControlSite& site) {
   if (site.fontChanged) site.fontChanged();
 }
 
-void FormWindow::Invalidate(const RECT& area) {
+void FormWindow::Invalidate(const RECT& area, bool erase) {
   if (window_ == nullptr) return;
   const RECT device = Scale().ToDevice(area);
-  InvalidateRect(window_, &device, TRUE);
+  InvalidateRect(window_, &device, erase ? TRUE : FALSE);
 }
 
 void FormWindow::PaintSites(HDC dc, const RECT& area) {
@@ -291,13 +291,22 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_PRINTCLIENT: {
+      // Asked for a part of it, as a styled button asks for what lies behind its corners at each
+      // draw, the form paints only that part.
       auto* dc = reinterpret_cast<HDC>(wParam);
-      RECT client;
-      GetClientRect(window_, &client);
-      FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-      PaintSites(dc, client);
+      RECT area;
+      const int clip = GetClipBox(dc, &area);
+      if (clip == NULLREGION) return 0;
+      if (clip == ERROR) GetClientRect(window_, &area);
+      FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+      PaintSites(dc, area);
       return 0;
     }
+    case WM_THEMECHANGED:
+      for (ControlSite* site : sites_) {
+        if (site->styleChanged) site->styleChanged();
+      }
+      break;
     case WM_COMMAND: {
       auto* child = reinterpret_cast<HWND>(lParam);
       ControlSite* site = SiteOf(child);
@@ -314,6 +323,9 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
           break;
       }
       return 0;
+    }
+    case WM_ERASEBKGND: {
+      return DefWindowProcW(window_, message, wParam, lParam);
     }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

@@ -46,6 +46,8 @@ struct TControl::Impl {
   // A click of a child window, as BN_CLICKED reports it.
   std::function<void()> click;
   std::function<void(const DRAWITEMSTRUCT&)> drawItem;
+  // After the visual style changed, for a control that keeps what it draws with.
+  std::function<void()> styleChanged;
   // After the font that applies changed.
   std::function<void()> fontChanged;
   // Pixels a painted control may draw beyond its bounds on either side: the installed faces'
@@ -111,7 +113,8 @@ class FormWindow {
   const TFont& FontOf(const ControlSite& site) const { return site.font ? *site.font : font_; }
   void ApplyFont(ControlSite& site);
 
-  void Invalidate(const RECT& area);
+  // Without erasing, for a control that paints all of its area itself.
+  void Invalidate(const RECT& area, bool erase = true);
   void PaintSites(HDC dc, const RECT& area);
 
   // Tab and Shift+Tab, from the control that has the focus.

@@ -1,7 +1,25 @@
 #pragma once
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <uxtheme.h>
 
 // The frame of an owner-drawn push button as the visual style draws a push button's, where a
-// style is on; the classic raised frame otherwise.
-void DrawPushButtonFrame(const DRAWITEMSTRUCT& item);
+// style is on; the classic raised frame otherwise. The style's data is opened once for the
+// button and its scale, not at every draw, and again after the style changed.
+class PushButtonFrame {
+ public:
+  PushButtonFrame() = default;
+  ~PushButtonFrame();
+  PushButtonFrame(const PushButtonFrame&) = delete;
+  PushButtonFrame& operator=(const PushButtonFrame&) = delete;
+
+  void Draw(const DRAWITEMSTRUCT& item, int dpi);
+  // The style changed, or was switched on or off.
+  void StyleChanged();
+
+ private:
+  HTHEME theme_ = nullptr;
+  // The scale the style's data was opened for; 0 while none was.
+  int dpi_ = 0;
+};

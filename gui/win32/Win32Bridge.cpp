@@ -116,6 +116,43 @@ void DeviceBitmap::Draw(HDC dc, int x, int y, int maxWidth, int maxHeight) const
   DeleteDC(source);
 }
 
+void ReplacedProcedures::Replace(HWND window, WNDPROC procedure) {
+  before_[window] = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
+  SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+}
+
+LRESULT ReplacedProcedures::PassOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto found = before_.find(window);
+  if (found == before_.end()) return DefWindowProcW(window, message, wParam, lParam);
+  const WNDPROC before = found->second;
+  if (message == WM_NCDESTROY) before_.erase(found);
+  return CallWindowProcW(before, window, message, wParam, lParam);
+}
+
+WNDPROC ReplacedProcedures::Before(HWND window) const {
+  const auto found = before_.find(window);
+  return found != before_.end() ? found->second : nullptr;
+}
+
+bool DrawPictureRows(HDC dc, const Picture& picture, int x, int y, int maxWidth, int maxHeight) {
+  const PixelLayout layout = picture.Layout();
+  if (layout == PixelLayout::Rgb24) return false;
+  const PictureSize size = picture.Stored();
+  const int width = std::min(size.Width, maxWidth);
+  const int height = std::min(size.Height, maxHeight);
+  if (picture.Empty() || width <= 0 || height <= 0) return true;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = size.Width;
+  info.bmiHeader.biHeight = -height;  // the top rows, top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = layout == PixelLayout::Bgra32 ? 32 : 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  StretchDIBits(dc, x, y, width, height, 0, 0, width, height, picture.Row(0), &info, DIB_RGB_COLORS,
+                SRCCOPY);
+  return true;
+}
+
 Picture DisabledLook(const Picture& glyph) {
   Picture faded(glyph.Natural(), glyph.Stored());
   const PictureSize size = glyph.Stored();
@@ -145,7 +182,7 @@ const DeviceBitmap& ScaledBitmap::At(int dpi) {
   const int height = MulDiv(size.Height, dpi, picture_.Dpi());
   bitmap_ = width == size.Width && height == size.Height
                 ? DeviceBitmap(picture_)
-                : DeviceBitmap(Resampled(picture_, width, height));
+                : DeviceBitmap(Resampled(AsRgb(picture_), width, height));
   return bitmap_;
 }
 

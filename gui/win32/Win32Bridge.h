@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "gui/Graphics.h"
@@ -48,6 +49,11 @@ class DeviceBitmap {
   int height_ = 0;
 };
 
+// Draws at most maxWidth x maxHeight pixels of a picture from its top-left corner at (x, y),
+// straight from its memory; false for a picture whose rows a device-independent bitmap cannot
+// hold (R G B), which is drawn through a DeviceBitmap instead.
+bool DrawPictureRows(HDC dc, const Picture& picture, int x, int y, int maxWidth, int maxHeight);
+
 // A picture as a bitmap at a window's scale, resampled once for each scale it is asked at other
 // than the one it was decoded for.
 class ScaledBitmap {
@@ -68,6 +74,23 @@ Picture DisabledLook(const Picture& glyph);
 // A new icon of the picture at a size (its width and height), opaque, the picture smoothly
 // reduced or enlarged to it; the caller destroys it.
 HICON IconFor(const Picture& picture, int size);
+
+// Window procedures put in front of the ones windows have (subclassing), each passing on what it
+// does not handle to the one it replaced. That one is kept here, in the program, not as a window
+// property: every read of a property is a round trip to the window system (under Wine to its
+// server), and it is read for every message.
+class ReplacedProcedures {
+ public:
+  // Puts `procedure` in front of the window's own.
+  void Replace(HWND window, WNDPROC procedure);
+  // Passes a message on to the procedure the window had before, forgotten after WM_NCDESTROY.
+  LRESULT PassOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The procedure the window had before; null for a window not replaced here.
+  WNDPROC Before(HWND window) const;
+
+ private:
+  std::unordered_map<HWND, WNDPROC> before_;
+};
 
 // Keyboard handling shared by the event loop and by anything that pumps messages (a test, a
 // report's own loop does its own): Tab and Shift+Tab move through the form's Tab order, Enter and

@@ -10,6 +10,7 @@
 #include "gui/Control.h"
 #include "gui/Edit.h"
 #include "gui/testing/TestInput.h"
+#include "pictures/PictureRows.h"
 
 namespace {
 int argc = 1;
@@ -73,7 +74,7 @@ void FormsTest::StartTest() {
 }
 
 int FormsTest::ShownQuestion() const {
-  const Picture& shown = Form2->Image1.CurrentPicture();
+  const Picture shown = AsRgb(Form2->Image1.CurrentPicture());
   if (shown.Empty()) return 0;
   const std::uint8_t* pixel = shown.Row(0);
   for (int question = 1; question <= QuestionCount; ++question) {

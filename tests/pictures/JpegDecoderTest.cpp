@@ -2,6 +2,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "PeakMemory.h"
 #include "pictures/Decoders.h"
 #include "pictures/PictureErrors.h"
+#include "pictures/PictureRows.h"
 #include "pictures/writer/JpegWriter.h"
 
 namespace {
@@ -385,6 +387,21 @@ TEST_P(JpegAtDisplay, DecodesEnlargedByLibjpegAndCutToTheBoxAtThatScale) {
   EXPECT_EQ(picture.Stored(), c.Stored);
   EXPECT_EQ(picture.Dpi(), c.Eighths == 8 ? PictureDpi : c.Dpi);
   ExpectTopLeftOf(ReferenceDecode(jpeg, 1 << 30, c.Eighths), picture);
+
+  // Decoded straight into a bitmap's byte order, the same pixels, in rows a bitmap can hold.
+  for (const PixelLayout layout : {PixelLayout::Bgr24, PixelLayout::Bgra32}) {
+    SCOPED_TRACE(BytesPerPixel(layout));
+    const Picture ordered = DecodeJpegAt(jpeg, QuestionBox, c.Dpi, {}, layout);
+    ASSERT_EQ(ordered.Layout(), layout);
+    ASSERT_EQ(ordered.Stored(), picture.Stored());
+    EXPECT_EQ(ordered.Stride(), RowStride(c.Stored.Width, layout, 4));
+    const std::uint8_t* first = ordered.Row(0);
+    EXPECT_EQ((std::vector<int>{first[2], first[1], first[0]}),
+              (std::vector<int>{picture.Row(0)[0], picture.Row(0)[1], picture.Row(0)[2]}));
+    const Picture rgb = AsRgb(ordered);
+    EXPECT_TRUE(
+        std::equal(rgb.Rgb().begin(), rgb.Rgb().end(), picture.Rgb().begin(), picture.Rgb().end()));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -408,6 +425,19 @@ TEST(JpegDecoder, ScaledCmykComesAsRgb) {
   ASSERT_EQ(picture.Stored(), (PictureSize{16, 16}));
   EXPECT_NEAR(picture.Row(8)[8 * 3], 255, 3);
   EXPECT_NEAR(picture.Row(8)[8 * 3 + 1], 0, 3);
+}
+
+// Cyan ink alone, so that red and blue differ.
+TEST(JpegDecoder, CmykComesInTheBitmapsByteOrder) {
+  const std::uint8_t cyan[4] = {0, 255, 255, 255};
+  const Picture picture =
+      DecodeJpegAt(EncodeAdobeCmyk(64, 64, cyan), QuestionBox, 144, {}, PixelLayout::Bgra32);
+  ASSERT_EQ(picture.Stored(), (PictureSize{96, 96}));
+  const std::uint8_t* pixel = picture.Row(40) + 40 * 4;
+  EXPECT_NEAR(pixel[0], 255, 3);
+  EXPECT_NEAR(pixel[1], 255, 3);
+  EXPECT_NEAR(pixel[2], 0, 3);
+  EXPECT_EQ(pixel[3], 255);
 }
 
 int ScaledDecodeError(const Bytes& jpeg, PictureSize atLeast) {

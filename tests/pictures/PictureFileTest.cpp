@@ -207,15 +207,20 @@ TEST_F(PictureFileLoading, ExtensionIsMatchedWithoutCase) {
 }
 
 // The decoder reads a progressive file twice, once to count its scans' work, and skips marker
-// data by seeking: the file gives what the same bytes in memory give.
+// data by seeking: the file gives what the same bytes in memory give, though the file is read in
+// blocks that the skips, the scans and the way back all cross.
 TEST_F(PictureFileLoading, ProgressiveFileGivesThePicturesPixels) {
   const Bytes jpeg = EncodeJpeg(400, 600, JpegKind::Progressive);
-  // A comment block of 60000 bytes right after SOI, longer than any read ahead.
+  // Comment blocks of 60000 bytes right after SOI, each longer than any read ahead, together
+  // most of a block.
   Bytes file(jpeg.begin(), jpeg.begin() + 2);
   const std::size_t length = 60000 + 2;
-  file.insert(file.end(), {0xFF, 0xFE, static_cast<unsigned char>(length >> 8),
-                           static_cast<unsigned char>(length & 0xFF)});
-  file.resize(file.size() + 60000, 0xAB);
+  for (int comment = 0; comment < 4; ++comment) {
+    file.insert(file.end(), {0xFF, 0xFE, static_cast<unsigned char>(length >> 8),
+                             static_cast<unsigned char>(length & 0xFF)});
+    file.resize(file.size() + 60000, 0xAB);
+  }
+  ASSERT_GT(file.size() + jpeg.size(), std::size_t{256} << 10);
   file.insert(file.end(), jpeg.begin() + 2, jpeg.end());
   file.resize(file.size() + 100000, 0xFF);  // what follows the end marker
   Write("imagelib/qwe8.jpg", file);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
@@ -185,3 +186,27 @@ TEST(PngDecoder, StatedSizeComesFromTheHeaderAndHoldsTheLargestWithoutOverflow) 
 }
 
 }  // namespace
+
+// The memory of a question-sized picture is kept for the next one: that one still comes black,
+// and two pictures alive at once never share memory.
+TEST(PictureMemory, KeptForTheNextPictureWhichComesBlackAndHasItAlone) {
+  const PictureSize box{525, 840};
+  auto fill = [](Picture& picture, std::uint8_t value) {
+    for (int y = 0; y < picture.Stored().Height; ++y) {
+      std::fill_n(picture.Row(y), picture.Stride(), value);
+    }
+  };
+  {
+    Picture gone(box, box, 144, PixelLayout::Bgra32);
+    fill(gone, 0xAB);
+  }
+  Picture next(box, box, 144, PixelLayout::Bgra32);
+  Picture other(box, box, 144, PixelLayout::Bgra32);
+  EXPECT_TRUE(std::all_of(next.Rgb().begin(), next.Rgb().end(), [](auto b) { return b == 0; }));
+  fill(next, 1);
+  fill(other, 2);
+  EXPECT_TRUE(std::all_of(next.Rgb().begin(), next.Rgb().end(), [](auto b) { return b == 1; }));
+  const Picture copy = next;
+  fill(next, 3);
+  EXPECT_EQ(copy.Rgb()[copy.Rgb().size() - 1], 1);
+}

@@ -19,6 +19,7 @@
 #include "gui/testing/win32/AccessibleReader.h"
 #include "gui/win32/DeviceUnits.h"
 #include "gui/win32/FormWindow.h"
+#include "pictures/PictureRows.h"
 #include "pictures/writer/JpegWriter.h"
 
 namespace {
@@ -147,7 +148,10 @@ TEST_F(ScaledGeometry, QuestionPictureIsLibjpegsDecodeAtTheScaleAsPainted) {
   StartTest();
   ASSERT_TRUE(Form2->Visible());
 
-  const Picture& shown = Form2->Image1.CurrentPicture();
+  const Picture& loaded = Form2->Image1.CurrentPicture();
+  // In the byte order of the bitmap it is drawn from, its rows as R G B for the comparison.
+  ASSERT_EQ(loaded.Layout(), PixelLayout::Bgra32);
+  const Picture shown = AsRgb(loaded);
   int width = 0;
   int height = 0;
   const std::vector<std::uint8_t> expected = LibjpegDecode(jpeg, eighths, width, height);
