@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "pictures/PictureErrors.h"
+#include "pictures/PictureRows.h"
 
 namespace {
 
@@ -24,10 +25,9 @@ KeptPixels& Kept() {
   return *kept;
 }
 
+// Rows in a bitmap's byte order are padded as a device-independent bitmap's are.
 std::size_t StrideOf(int width, PixelLayout layout) {
-  const std::size_t bytes =
-      static_cast<std::size_t>(width) * (layout == PixelLayout::Bgra32 ? 4 : 3);
-  return layout == PixelLayout::Rgb24 ? bytes : (bytes + 3) / 4 * 4;
+  return RowStride(width, layout, layout == PixelLayout::Rgb24 ? 1 : 4);
 }
 
 }  // namespace

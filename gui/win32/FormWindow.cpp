@@ -324,9 +324,6 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    case WM_ERASEBKGND: {
-      return DefWindowProcW(window_, message, wParam, lParam);
-    }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       ControlSite* site = SiteOf(item->hwndItem);
