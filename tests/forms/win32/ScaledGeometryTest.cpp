@@ -2,7 +2,6 @@
 // and each of its controls is its design times the scale, as a user and a screen reader find it,
 // and the layer reads the design back.
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "FormsFixture.h"
+#include "JpegFixtures.h"
 #include "forms/MainUnit.h"
 #include "forms/RegistrUnit.h"
 #include "forms/TestUnit.h"
@@ -100,32 +100,6 @@ DeviceScale TestScale() {
   return DeviceScale(asked != nullptr ? std::atoi(asked) : kDesignedDpi);
 }
 
-// libjpeg's own decode of the whole file at eighths/8, RGB rows.
-std::vector<std::uint8_t> LibjpegDecode(const std::vector<unsigned char>& jpeg, int eighths,
-                                        int& width, int& height) {
-  jpeg_decompress_struct cinfo{};
-  jpeg_error_mgr errors{};
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_RGB;
-  cinfo.scale_num = static_cast<unsigned>(eighths);
-  cinfo.scale_denom = 8;
-  jpeg_start_decompress(&cinfo);
-  width = static_cast<int>(cinfo.output_width);
-  height = static_cast<int>(cinfo.output_height);
-  const std::size_t stride = static_cast<std::size_t>(width) * 3;
-  std::vector<std::uint8_t> rgb(stride * static_cast<std::size_t>(height));
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = rgb.data() + stride * cinfo.output_scanline;
-    jpeg_read_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  return rgb;
-}
-
 // At a display whose scale is a whole number of eighths the question picture is decoded at that
 // scale by libjpeg's own DCT scaling, not enlarged after, and painted as decoded; a detailed
 // picture, since a flat one would look the same however it was enlarged.
@@ -152,18 +126,17 @@ TEST_F(ScaledGeometry, QuestionPictureIsLibjpegsDecodeAtTheScaleAsPainted) {
   // In the byte order of the bitmap it is drawn from, its rows as R G B for the comparison.
   ASSERT_EQ(loaded.Layout(), PixelLayout::Bgra32);
   const Picture shown = AsRgb(loaded);
-  int width = 0;
-  int height = 0;
-  const std::vector<std::uint8_t> expected = LibjpegDecode(jpeg, eighths, width, height);
+  const FullDecode expected = ReferenceDecode(jpeg, 1 << 30, eighths);
+  const int width = expected.Size.Width;
   ASSERT_EQ(shown.Dpi(), eighths == 8 ? kDesignedDpi : scale.Dpi());
   ASSERT_EQ(shown.Natural(), (PictureSize{350, 560}));
   if (eighths != 8) {
     ASSERT_EQ(shown.Stored(), (PictureSize{scale.ToDevice(350), scale.ToDevice(560)}));
   }
   for (int y = 0; y < shown.Stored().Height; ++y) {
-    ASSERT_EQ(0,
-              std::memcmp(shown.Row(y), expected.data() + static_cast<std::size_t>(y) * width * 3,
-                          static_cast<std::size_t>(shown.Stored().Width) * 3))
+    ASSERT_EQ(
+        0, std::memcmp(shown.Row(y), expected.Rgb.data() + static_cast<std::size_t>(y) * width * 3,
+                       static_cast<std::size_t>(shown.Stored().Width) * 3))
         << "row " << y;
   }
 
