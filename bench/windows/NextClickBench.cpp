@@ -2,8 +2,11 @@
 // program doing the same work: read the file, decode it with libjpeg into a bitmap at the
 // display's scale (libjpeg's own DCT scaling, in the bitmap's pixel order), paint it. The plain
 // program is measured twice: called directly, and clicked through a standard push button of its
-// own, which draws itself pressed and released as any button a click lands on does. Run in the
-// folder holding imagelib, at the display scale Wine is set to; all paint synchronously.
+// own, which draws itself pressed and released as any button a click lands on does. Ours is
+// measured three ways: clicked (BM_CLICK), its work called with no button in between, and a mouse
+// release on the button after a press whose pressed face was drawn (the release is what the user
+// waits on), the last beside the peer's button released the same way. Run in the folder holding
+// imagelib, at the display scale Wine is set to; all paint synchronously.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
@@ -25,6 +28,19 @@ int argc = 1;
 char programName[] = "iqtest";
 char* argv[] = {programName, nullptr};
 
+// A left press and release in the middle of a button, as the mouse gives them.
+void Press(HWND button) {
+  RECT client{};
+  GetClientRect(button, &client);
+  SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right / 2, client.bottom / 2));
+}
+
+void Release(HWND button) {
+  RECT client{};
+  GetClientRect(button, &client);
+  SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(client.right / 2, client.bottom / 2));
+}
+
 // The program as a test-taker has it: the test window on screen with a question.
 class RunningTest {
  public:
@@ -42,14 +58,40 @@ class RunningTest {
 
   // Forward to the last question and back again, so every click loads a picture.
   void Click() {
-    if (CurrentTest.CurrentQuestion == QuestionCount) forward_ = false;
-    if (CurrentTest.CurrentQuestion == 1) forward_ = true;
-    const TControl& button = forward_ ? Form2->BitBtn2 : Form2->BitBtn1;
-    SendMessageW(SiteOf(button).window, BM_CLICK, 0, 0);
+    SendMessageW(NextButton(), BM_CLICK, 0, 0);
+    UpdateWindow(NativeWindowOf(*Form2));
+  }
+
+  // The button pressed with the mouse and its pressed face drawn, untimed; then the release that
+  // clicks, timed with all it repaints.
+  // The click's work with no button in between, as the plain peer is called.
+  void Direct() {
+    NextButton();
+    if (forward_) {
+      Form2->BitBtn2Click();
+    } else {
+      Form2->BitBtn1Click();
+    }
+    UpdateWindow(NativeWindowOf(*Form2));
+  }
+
+  void PressAndRelease(benchmark::State& state) {
+    state.PauseTiming();
+    HWND button = NextButton();
+    Press(button);
+    UpdateWindow(NativeWindowOf(*Form2));
+    state.ResumeTiming();
+    Release(button);
     UpdateWindow(NativeWindowOf(*Form2));
   }
 
  private:
+  HWND NextButton() {
+    if (CurrentTest.CurrentQuestion == QuestionCount) forward_ = false;
+    if (CurrentTest.CurrentQuestion == 1) forward_ = true;
+    return SiteOf(forward_ ? Form2->BitBtn2 : Form2->BitBtn1).window;
+  }
+
   TApplication application_;
   std::string failure_;
   bool forward_ = true;
@@ -86,6 +128,15 @@ class PlainViewer {
     }
     ShowWindow(window_, SW_SHOWNOACTIVATE);
     PumpMessages();
+  }
+
+  void PressAndRelease(benchmark::State& state) {
+    state.PauseTiming();
+    Press(button_);
+    UpdateWindow(window_);
+    state.ResumeTiming();
+    Release(button_);
+    UpdateWindow(window_);
   }
 
   void Click() {
@@ -206,9 +257,30 @@ void NextClickPlainButton(benchmark::State& state) {
   for (auto _ : state) peer.Click();
 }
 
+void NextClickOursDirect(benchmark::State& state) {
+  RunningTest& test = Program();
+  for (auto _ : state) test.Direct();
+  if (!test.Failure().empty()) state.SkipWithError(test.Failure().c_str());
+}
+
+// The click as the mouse makes it: from the release of a press whose pressed face is drawn.
+void ReleaseOurs(benchmark::State& state) {
+  RunningTest& test = Program();
+  for (auto _ : state) test.PressAndRelease(state);
+  if (!test.Failure().empty()) state.SkipWithError(test.Failure().c_str());
+}
+
+void ReleasePlainButton(benchmark::State& state) {
+  PlainViewer& peer = PeerWithButton();
+  for (auto _ : state) peer.PressAndRelease(state);
+}
+
 BENCHMARK(NextClickOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NextClickPlain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NextClickPlainButton)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NextClickOursDirect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReleaseOurs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReleasePlainButton)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
