@@ -71,7 +71,6 @@ void TForm::SetIcon(const Picture& icon) {
 void TForm::Show() {
   HWND window = impl_->window.Handle();
   impl_->window.SetShown(true);
-  ApplicationWindow::FollowForms();
   ApplicationWindow::Restore();
   const bool mapped = IsIconic(window) || !IsWindowVisible(window);
   const LONG_PTR extended = GetWindowLongPtrW(window, GWL_EXSTYLE);
@@ -89,6 +88,9 @@ void TForm::Show() {
   SetForegroundWindow(window);
   SetActiveWindow(window);
   if (asEntry) SetWindowLongPtrW(window, GWL_EXSTYLE, extended);
+  // The taskbar's button comes after the form: the first form is on screen sooner, and the
+  // button, shown without activation, takes nothing from it.
+  ApplicationWindow::FollowForms();
 }
 
 void TForm::Hide() {
