@@ -315,6 +315,63 @@ TEST_F(Win32BackEndTest, APushButtonClicksOnlyForAPressReleasedOverIt) {
   }
 }
 
+// What the standard object gives the system's buttons only, a push button gives itself: its
+// default action, which clicks it, and its pressed state, told as it changes.
+TEST_F(Win32BackEndTest, AButtonTellsItsDefaultActionAndPressedState) {
+  TForm form;
+  form.SetBounds(100, 100, 300, 200);
+  TButton button(form);
+  button.SetBounds(8, 40, 97, 25);
+  button.SetCaption("Готово!");
+  int clicks = 0;
+  button.OnClick = [&clicks] { ++clicks; };
+  ShowAndActivate(form);
+  HWND window = SiteOf(button).window;
+  IAccessible* object = nullptr;
+  ASSERT_HRESULT_SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                                      __uuidof(IAccessible),
+                                                      reinterpret_cast<void**>(&object)));
+  const VARIANT self = AccessibleReader::ChildId(CHILDID_SELF);
+  BSTR action = nullptr;
+  ASSERT_EQ(object->get_accDefaultAction(self, &action), S_OK);
+  EXPECT_EQ(Utf8FromWide(action), "Нажать");
+  SysFreeString(action);
+
+  const auto pressed = [&] {
+    const auto read = AccessibleReader::ReadObject(window, OBJID_CLIENT);
+    return read.has_value() && (read->state & STATE_SYSTEM_PRESSED) != 0;
+  };
+  {
+    const AccessibleReader::NameChanges changes(NativeWindowOf(form), EVENT_OBJECT_STATECHANGE);
+    EXPECT_FALSE(pressed());
+    SendMessageW(window, BM_SETSTATE, TRUE, 0);
+    EXPECT_TRUE(pressed());
+    SendMessageW(window, BM_SETSTATE, FALSE, 0);
+    EXPECT_FALSE(pressed());
+    TestInput::ProcessEvents();
+    EXPECT_EQ(changes.Names(), (std::vector<std::string>{"Готово!", "Готово!"}));
+  }
+
+  EXPECT_EQ(object->accDoDefaultAction(self), S_OK);
+  TestInput::ProcessEvents();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(button.Focused());
+  object->Release();
+
+  // And so does the form's object, naming the button as its child.
+  IAccessible* client = nullptr;
+  ASSERT_HRESULT_SUCCEEDED(
+      AccessibleObjectFromWindow(NativeWindowOf(form), static_cast<DWORD>(OBJID_CLIENT),
+                                 __uuidof(IAccessible), reinterpret_cast<void**>(&client)));
+  ASSERT_EQ(client->get_accDefaultAction(AccessibleReader::ChildId(1), &action), S_OK);
+  EXPECT_EQ(Utf8FromWide(action), "Нажать");
+  SysFreeString(action);
+  EXPECT_EQ(client->accDoDefaultAction(AccessibleReader::ChildId(1)), S_OK);
+  TestInput::ProcessEvents();
+  EXPECT_EQ(clicks, 2);
+  client->Release();
+}
+
 // A bitmap face cannot be drawn narrower: asked to condense, a caption in it is set at the face's
 // own widths, letter for letter as it is uncondensed, not pushed together.
 TEST_F(Win32BackEndTest, ACaptionInABitmapFaceKeepsItsWidthsWhenAskedToCondense) {
