@@ -213,7 +213,7 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_NCDESTROY:
       SetWindowLongPtrW(window, 0, 0);
       delete button;
-      return 0;
+      break;
     case WM_GETDLGCODE:
       switch (TypeOf(window)) {
         case BS_PUSHBUTTON:
