@@ -61,6 +61,25 @@ LONG RoleOf(const TControl& control) {
   return ROLE_SYSTEM_PUSHBUTTON;
 }
 
+bool IsButton(const TControl& control) {
+  return RoleOf(control) == ROLE_SYSTEM_PUSHBUTTON;
+}
+
+// A button's default action, in the interface's language, as the system's objects name it.
+constexpr char kPress[] = "Нажать";
+
+bool IsPushed(HWND button) {
+  return button != nullptr && (SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+}
+
+// Posted, so that a client in another process does not wait for what the click does.
+HRESULT PressButton(HWND button) {
+  if (button == nullptr) return DISP_E_MEMBERNOTFOUND;
+  if (IsWindowEnabled(button) == FALSE) return E_FAIL;
+  PostMessageW(button, BM_CLICK, 0, 0);
+  return S_OK;
+}
+
 bool IsReadOnlyEdit(const TControl& control) {
   return dynamic_cast<const TEdit*>(&control) != nullptr &&
          (GetWindowLongPtrW(SiteOf(control).window, GWL_STYLE) & ES_READONLY) != 0;
@@ -75,6 +94,7 @@ LONG StateOf(const TControl& control) {
     if (site.enabled) state |= STATE_SYSTEM_FOCUSABLE;
     if (GetFocus() == site.window) state |= STATE_SYSTEM_FOCUSED;
     if (IsReadOnlyEdit(control)) state |= STATE_SYSTEM_READONLY;
+    if (IsButton(control) && IsPushed(site.window)) state |= STATE_SYSTEM_PRESSED;
   }
   return state;
 }
@@ -231,6 +251,31 @@ class ControlAccessible : public Forwarding {
     if (control == nullptr) return NoControl(out);
     return StringResult(control->AccessibleDescription(), out);
   }
+  // A button's pressed state, default action and its doing are the button's own to give: the
+  // standard object knows them of the system's button class only.
+  STDMETHODIMP get_accState(VARIANT child, VARIANT* out) override {
+    const HRESULT standard = Forwarding::get_accState(child, out);
+    const TControl* control = Control();
+    if (!IsSelf(child) || FAILED(standard) || out == nullptr || out->vt != VT_I4) return standard;
+    if (control != nullptr && IsButton(*control) && IsPushed(window_)) {
+      out->lVal |= STATE_SYSTEM_PRESSED;
+    }
+    return standard;
+  }
+  STDMETHODIMP get_accDefaultAction(VARIANT child, BSTR* out) override {
+    const TControl* control = Control();
+    if (!IsSelf(child) || control == nullptr || !IsButton(*control)) {
+      return Forwarding::get_accDefaultAction(child, out);
+    }
+    return StringResult(kPress, out);
+  }
+  STDMETHODIMP accDoDefaultAction(VARIANT child) override {
+    const TControl* control = Control();
+    if (!IsSelf(child) || control == nullptr || !IsButton(*control)) {
+      return Forwarding::accDoDefaultAction(child);
+    }
+    return PressButton(window_);
+  }
 
  private:
   const TControl* Control() const {
@@ -326,7 +371,9 @@ class FormAccessible : public Forwarding, public IEnumVARIANT {
   }
   STDMETHODIMP get_accDefaultAction(VARIANT child, BSTR* out) override {
     if (IsSelf(child)) return Forwarding::get_accDefaultAction(child, out);
-    return ChildOf(child) != nullptr ? NoString(out) : Invalid(out);
+    const TControl* control = ChildOf(child);
+    if (control == nullptr) return Invalid(out);
+    return IsButton(*control) ? StringResult(kPress, out) : NoString(out);
   }
   STDMETHODIMP accSelect(LONG flags, VARIANT child) override {
     if (IsSelf(child)) return Forwarding::accSelect(flags, child);
@@ -334,7 +381,9 @@ class FormAccessible : public Forwarding, public IEnumVARIANT {
   }
   STDMETHODIMP accDoDefaultAction(VARIANT child) override {
     if (IsSelf(child)) return Forwarding::accDoDefaultAction(child);
-    return ChildOf(child) != nullptr ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
+    const TControl* control = ChildOf(child);
+    if (control == nullptr) return E_INVALIDARG;
+    return IsButton(*control) ? PressButton(SiteOf(*control).window) : DISP_E_MEMBERNOTFOUND;
   }
   STDMETHODIMP put_accName(VARIANT child, BSTR name) override {
     if (IsSelf(child)) return Forwarding::put_accName(child, name);

@@ -28,7 +28,7 @@ struct GlyphButtonSite : TControl::Impl {
       shown.Draw(dc, (width - shown.Width()) / 2 + shift, (height - shown.Height()) / 2 + shift,
                  shown.Width(), shown.Height());
     }
-    if ((item.itemState & ODS_FOCUS) != 0) {
+    if ((item.itemState & (ODS_FOCUS | ODS_NOFOCUSRECT)) == ODS_FOCUS) {
       RECT focus = item.rcItem;
       InflateRect(&focus, -scale.ToDevice(4), -scale.ToDevice(4));
       DrawFocusRect(dc, &focus);

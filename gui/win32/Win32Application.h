@@ -5,8 +5,8 @@
 
 #include "gui/win32/FormWindow.h"
 
-// A BUTTON child window of the form that is never a default button; a click runs the handler as
-// it stands at that moment, through the event boundary.
+// A push button child window of the form (PushButtonWindow.h) that is never a default button; a
+// click runs the handler as it stands at that moment, through the event boundary.
 void MakeButtonWindow(ControlSite& site, DWORD style, const std::function<void()>& onClick);
 
 TForm* FormOfWindow(HWND window);

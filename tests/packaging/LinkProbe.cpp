@@ -119,7 +119,7 @@ std::wstring ReportText(HWND box) {
 }
 
 HWND ButtonCaptioned(HWND form, const std::wstring& caption) {
-  for (HWND button : Children(form, L"Button")) {
+  for (HWND button : Children(form, L"IqtestButton")) {
     if (TextOf(button) == caption) return button;
   }
   return nullptr;
@@ -281,7 +281,9 @@ BOOL CALLBACK FindButtonIn(HWND child, LPARAM context) {
   auto& search = *reinterpret_cast<ButtonSearch*>(context);
   wchar_t name[32] = {};
   GetClassNameW(child, name, 32);
-  if (IsWindowVisible(child) && IsWindowEnabled(child) && lstrcmpiW(name, L"Button") == 0 &&
+  // The program's own push buttons, or the system's (an installer's, a message box's).
+  const bool button = lstrcmpiW(name, L"IqtestButton") == 0 || lstrcmpiW(name, L"Button") == 0;
+  if (IsWindowVisible(child) && IsWindowEnabled(child) && button &&
       TextOf(child) == search.caption) {
     search.found = child;
     return FALSE;

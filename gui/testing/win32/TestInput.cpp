@@ -169,14 +169,16 @@ void Click(TControl& control) {
   ProcessEvents();
 }
 
-// The messages the system turns a double-click into for a window class with CS_DBLCLKS, as the
-// BUTTON class has.
+// The messages the system turns a double-click into: the second press a double-click for a
+// window of a class with CS_DBLCLKS, a press again for any other.
 void DoubleClick(TControl& control) {
   const ClickTarget target = AimAt(control);
+  const bool doubleClicks = (GetClassLongPtrW(target.window, GCL_STYLE) & CS_DBLCLKS) != 0;
   PostMessageW(target.window, WM_MOUSEMOVE, 0, target.at);
   PostMessageW(target.window, WM_LBUTTONDOWN, MK_LBUTTON, target.at);
   PostMessageW(target.window, WM_LBUTTONUP, 0, target.at);
-  PostMessageW(target.window, WM_LBUTTONDBLCLK, MK_LBUTTON, target.at);
+  PostMessageW(target.window, doubleClicks ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON,
+               target.at);
   PostMessageW(target.window, WM_LBUTTONUP, 0, target.at);
   ProcessEvents();
 }
