@@ -192,6 +192,11 @@ bool Inside(HWND window, LPARAM at) {
   return PtInRect(&client, point) != FALSE;
 }
 
+// The focus for a press. The button knows whether it has it, which the system would be asked.
+void TakeFocus(HWND window, const Button& button) {
+  if ((button.state & BST_FOCUS) == 0) SetFocus(window);
+}
+
 // The end of a press: released over the button (or by Space), it clicks.
 void Release(HWND window, Button& button, bool clicks) {
   if (!button.pressing) return;
@@ -262,7 +267,7 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_LBUTTONDOWN:
       SetCapture(window);
-      SetFocus(window);
+      TakeFocus(window, *button);
       button->pressing = true;
       SetPushed(window, *button, true);
       return 0;
@@ -329,7 +334,7 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       // A press and release no one sees drawn: the focus, then the click. A disabled button
       // does not click, as it takes no press.
       if (IsWindowEnabled(window) == FALSE) return 0;
-      SetFocus(window);
+      TakeFocus(window, *button);
       Notify(window, BN_CLICKED);
       return 0;
     default:
