@@ -28,17 +28,19 @@ int argc = 1;
 char programName[] = "iqtest";
 char* argv[] = {programName, nullptr};
 
-// A left press and release in the middle of a button, as the mouse gives them.
-void Press(HWND button) {
+// A mouse message in the middle of a button, as the mouse gives it.
+void MouseAtCentre(HWND button, UINT message, WPARAM keys) {
   RECT client{};
   GetClientRect(button, &client);
-  SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right / 2, client.bottom / 2));
+  SendMessageW(button, message, keys, MAKELPARAM(client.right / 2, client.bottom / 2));
+}
+
+void Press(HWND button) {
+  MouseAtCentre(button, WM_LBUTTONDOWN, MK_LBUTTON);
 }
 
 void Release(HWND button) {
-  RECT client{};
-  GetClientRect(button, &client);
-  SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(client.right / 2, client.bottom / 2));
+  MouseAtCentre(button, WM_LBUTTONUP, 0);
 }
 
 // The program as a test-taker has it: the test window on screen with a question.
